@@ -1,0 +1,34 @@
+#include "engine/core/device.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace ov {
+
+void Device::log(const std::string& line) {
+  logLines_.push_back(line);
+  if (echo_) std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+bool Device::logged(const std::string& line) const {
+  return std::find(logLines_.begin(), logLines_.end(), line) != logLines_.end();
+}
+
+void Device::openURL(const std::string& url) {
+  opened_.push_back(url);
+  if (opener_) opener_(url);
+}
+
+int Device::randomInt(int min, int max) {
+  if (max <= min) return min;
+  std::uniform_int_distribution<int> d(min, max - 1);
+  return d(rng_);
+}
+
+float Device::randomFloat(float min, float max) {
+  if (max <= min) return min;
+  std::uniform_real_distribution<float> d(min, max);
+  return d(rng_);
+}
+
+}  // namespace ov

@@ -1,0 +1,252 @@
+#include "engine/core/scene_loader.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "engine/core/world.h"
+
+namespace ov {
+
+bool parseJsonText(const std::string& text, Json& out, std::string& err) {
+  try {
+    out = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    return true;
+  } catch (const Json::parse_error& e) {
+    err = e.what();
+    return false;
+  }
+}
+
+bool readJsonFile(const std::string& file, Json& out, std::string& err) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    err = "cannot read " + file;
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!parseJsonText(text.str(), out, err)) {
+    err = file + ": " + err;
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+struct PendingComponent {
+  Component* component;
+  const ClassInfo* info;
+  const Json* json;
+  std::string place;
+};
+
+class Builder {
+ public:
+  Builder(World& world, std::string label) : world_(world), label_(std::move(label)) {}
+
+  void error(const std::string& place, const std::string& what) {
+    errors.push_back(label_ + ": " + place + ": " + what);
+  }
+
+  std::shared_ptr<GameObject> object(const Json& j, const std::string& place,
+                                     const std::string& parentPath) {
+    if (!j.is_object()) {
+      error(place, "expected an object");
+      return nullptr;
+    }
+    std::string name = "GameObject";
+    if (auto it = j.find("name"); it != j.end()) {
+      if (it->is_string())
+        name = it->get<std::string>();
+      else
+        error(place + ".name", "expected text");
+    }
+    auto o = std::make_shared<GameObject>(world_, name);
+    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    paths_.emplace(path, o.get());  // the first object with a path keeps it
+
+    float v[3];
+    for (auto& [key, value] : j.items()) {
+      const std::string at = place + "." + key;
+      if (key == "name") continue;
+      if (key == "id") {
+        if (!value.is_string() || value.get<std::string>().empty()) {
+          error(at, "expected a non-empty id");
+        } else if (!ids_.emplace(value.get<std::string>(), o.get()).second) {
+          error(at, "duplicate id '" + value.get<std::string>() + "'");
+        }
+      } else if (key == "tag") {
+        if (value.is_string())
+          o->setTag(value.get<std::string>());
+        else
+          error(at, "expected text");
+      } else if (key == "active") {
+        if (value.is_boolean())
+          o->setActive(value.get<bool>());
+        else
+          error(at, "expected true or false");
+      } else if (key == "survivesLoads") {
+        if (value.is_boolean())
+          o->setSurvivesLoads(value.get<bool>());
+        else
+          error(at, "expected true or false");
+      } else if (key == "position" || key == "scale") {
+        const bool scale = key == "scale";
+        v[0] = v[1] = 0;
+        v[2] = scale ? 1 : 0;
+        if (!vec(value, v)) {
+          error(at, "expected [x, y] or [x, y, z]");
+        } else if (scale) {
+          o->setLocalScale({v[0], v[1], v[2]});
+        } else {
+          o->setLocalPosition({v[0], v[1], v[2]});
+        }
+      } else if (key == "rotation") {
+        if (value.is_number())
+          o->setLocalRotation(value.get<float>());
+        else
+          error(at, "expected a number of degrees");
+      } else if (key == "components") {
+        components(*o, value, at);
+      } else if (key == "children") {
+        if (!value.is_array()) {
+          error(at, "expected an array");
+          continue;
+        }
+        for (size_t i = 0; i < value.size(); ++i) {
+          auto child = object(value[i], at + "[" + std::to_string(i) + "]", path);
+          if (!child) continue;
+          child->setParent(o.get(), false);
+        }
+      } else {
+        error(at, "unknown key");
+      }
+    }
+    return o;
+  }
+
+  void components(GameObject& o, const Json& list, const std::string& place) {
+    if (!list.is_array()) {
+      error(place, "expected an array");
+      return;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+      const std::string at = place + "[" + std::to_string(i) + "]";
+      const Json& c = list[i];
+      if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+        error(at, "expected {\"type\": class name, fields...}");
+        continue;
+      }
+      const std::string type = c["type"].get<std::string>();
+      const ClassInfo* info = world_.registry().find(type);
+      if (!info) {
+        error(at, "unknown class '" + type + "'");
+        continue;
+      }
+      Component& comp = o.attach(info->make(), *info);
+      if (auto it = c.find("enabled"); it != c.end()) {
+        if (it->is_boolean())
+          comp.setEnabled(it->get<bool>());
+        else
+          error(at + ".enabled", "expected true or false");
+      }
+      pending_.push_back({&comp, info, &c, at});
+    }
+  }
+
+  void fields() {
+    LoadContext ctx{world_, [this](const std::string& ref) -> GameObject* {
+                      if (auto it = ids_.find(ref); it != ids_.end()) return it->second;
+                      if (auto it = paths_.find(ref); it != paths_.end()) return it->second;
+                      return nullptr;
+                    }};
+    for (auto& p : pending_) {
+      for (auto& [key, value] : p.json->items()) {
+        if (key == "type" || key == "enabled") continue;
+        const FieldInfo* f = p.info->field(key);
+        if (!f) {
+          error(p.place + "." + key, "unknown field of " + p.info->name);
+          continue;
+        }
+        std::string err;
+        if (!f->load(*p.component, value, ctx, err)) error(p.place + "." + key, err);
+      }
+    }
+  }
+
+  std::vector<std::string> errors;
+
+ private:
+  static bool vec(const Json& j, float* v) {
+    if (!j.is_array() || j.size() < 2 || j.size() > 3) return false;
+    for (size_t i = 0; i < j.size(); ++i) {
+      if (!j[i].is_number()) return false;
+      v[i] = j[i].get<float>();
+    }
+    return true;
+  }
+
+  World& world_;
+  std::string label_;
+  std::map<std::string, GameObject*> ids_;
+  std::map<std::string, GameObject*> paths_;
+  std::vector<PendingComponent> pending_;
+};
+
+}  // namespace
+
+SceneBuild buildScene(World& world, const Json& doc, const std::string& label) {
+  SceneBuild out;
+  Builder b(world, label);
+  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+    out.errors.push_back(label + ": expected {\"objects\": [...]}");
+    return out;
+  }
+  for (auto& [key, value] : doc.items())
+    if (key != "objects") b.error(key, "unknown key");
+  const Json& list = doc["objects"];
+  for (size_t i = 0; i < list.size(); ++i) {
+    auto o = b.object(list[i], "objects[" + std::to_string(i) + "]", "");
+    if (o) out.roots.push_back(o);
+  }
+  b.fields();
+  out.errors = std::move(b.errors);
+  if (!out.ok()) out.roots.clear();  // detached objects: freed with no callbacks
+  return out;
+}
+
+SceneBuild buildObject(World& world, const Json& object, const std::string& label) {
+  Json doc = {{"objects", Json::array({object})}};
+  return buildScene(world, doc, label);
+}
+
+std::shared_ptr<Prefab> AssetTraits<Prefab>::load(World& world, const std::string& file,
+                                                  std::string& err) {
+  Json doc;
+  if (!readJsonFile(file, doc, err)) return nullptr;
+  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array() ||
+      doc["objects"].size() != 1) {
+    err = file + ": a prefab holds exactly one object in \"objects\"";
+    return nullptr;
+  }
+  auto prefab = std::make_shared<Prefab>();
+  prefab->json = doc["objects"][0];
+  prefab->file = std::filesystem::path(file).filename().string();
+  // Validate by building once. A prefab that names itself (directly or through others) is
+  // validated by its outermost load.
+  auto& busy = world.prefabsInProgress();
+  if (!busy.insert(file).second) return prefab;
+  SceneBuild b = buildScene(world, doc, prefab->file);
+  busy.erase(file);
+  if (!b.ok()) {
+    err.clear();
+    for (auto& e : b.errors) err += (err.empty() ? "" : "; ") + e;
+    return nullptr;
+  }
+  return prefab;
+}
+
+}  // namespace ov
