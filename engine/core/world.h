@@ -31,6 +31,7 @@
 #include "engine/core/describe.h"
 #include "engine/core/device.h"
 #include "engine/core/game_object.h"
+#include "engine/core/image.h"
 #include "engine/core/input_state.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/settings.h"
@@ -60,6 +61,9 @@ class World {
   Tweens& tweens() { return tweens_; }
   InputState& input() { return input_; }
   void log(const std::string& line) { device_.log(line); }
+  // The platform's picture decoder; nullptr until one is plugged in.
+  ImageCodec* imageCodec() const { return imageCodec_.get(); }
+  void setImageCodec(std::shared_ptr<ImageCodec> c) { imageCodec_ = std::move(c); }
 
   // ---- objects ----
   // A new, empty, active object at the scene root (or under `parent`).
@@ -155,6 +159,7 @@ class World {
   Tweens tweens_;
   InputState input_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  std::shared_ptr<ImageCodec> imageCodec_;
 
   std::vector<std::shared_ptr<GameObject>> all_;  // scene order; owns every live object
   std::unordered_map<std::string, std::map<uint64_t, GameObject*>> byName_, byTag_;
