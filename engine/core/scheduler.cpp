@@ -36,6 +36,8 @@ bool Scheduler::pending(const Component& owner, const std::string& method) const
 }
 
 void Scheduler::run(World& world, double now) {
+  // Frame times are float sums: a call due within a microsecond of now is due now.
+  now += 1e-6;
   // Only calls that existed when the frame's turn came run now; their ids are below this.
   const uint64_t limit = nextId_;
   while (!calls_.empty()) {

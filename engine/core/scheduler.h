@@ -25,7 +25,7 @@ class Scheduler {
   void cancel(const Component& owner, const std::string& method);
   bool pending(const Component& owner) const;
   bool pending(const Component& owner, const std::string& method) const;
-  // Runs every call due at or before `now`.
+  // Runs every call due at or before `now` (within a microsecond).
   void run(World& world, double now);
   size_t size() const { return calls_.size(); }
 

@@ -82,7 +82,8 @@ void Tweens::advance(float dt) {
       continue;
     }
     t.elapsed += dt;
-    const float k = t.duration <= 0 ? 1 : std::min(t.elapsed / t.duration, 1.0f);
+    float k = t.duration <= 0 ? 1 : std::min(t.elapsed / t.duration, 1.0f);
+    if (k > 1 - 1e-5f) k = 1;  // float sums of frame times land a hair short
     write(*o, t.property, lerp(t.from, t.to, ease(k)));
     if (k >= 1) {
       t.dead = true;

@@ -1,0 +1,116 @@
+#include "app/app.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/setup.h"
+#include "engine/core/world.h"
+#include "game/register.h"
+
+namespace ov {
+
+namespace fs = std::filesystem;
+
+const char* usage() {
+  return "usage: ovelspire [options]\n"
+         "  --headless            run without a window (fixed 1/60 s frames)\n"
+         "  --frames N            headless: run N frames, print the log and exit\n"
+         "  --scenario FILE       headless: run a scenario script (docs/scenarios.md)\n"
+         "  --scene NAME          open scene NAME instead of the first scene\n"
+         "  --config FILE         settings file (default config/default.json)\n"
+         "  --data-dir DIR        folder of the stored settings (also $OVELSPIRE_DATA_DIR)\n"
+         "  --content DIR         extra content folder, searched first\n"
+         "  --window WxH          window size (default from the config)\n"
+         "  --screenshot FILE     write a PNG of the window and exit ...\n"
+         "  --after SECONDS       ... this many seconds after start (default 1)\n";
+}
+
+bool parseOptions(int argc, char** argv, AppOptions& o, std::string& err) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        err = a + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--frames") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      long n = std::strtol(v.c_str(), &end, 10);
+      if (!end || *end || n < 0 || n > 100000000) return err = "bad --frames " + v, false;
+      o.frames = static_cast<int>(n);
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return false;
+    } else if (a == "--scenario") {
+      if (!value(o.scenario)) return false;
+      o.headless = true;
+    } else if (a == "--config") {
+      if (!value(o.config)) return false;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return false;
+    } else if (a == "--content") {
+      if (!value(o.content)) return false;
+    } else if (a == "--window") {
+      if (!value(v)) return false;
+      int w = 0, h = 0;
+      char x = 0;
+      if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64 ||
+          w > 10000 || h > 10000)
+        return err = "bad --window " + v + " (expected WxH, e.g. 540x900)", false;
+      o.windowWidth = w;
+      o.windowHeight = h;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return false;
+    } else if (a == "--after") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      double s = std::strtod(v.c_str(), &end);
+      if (!end || *end || !(s >= 0) || s > 3600) return err = "bad --after " + v, false;
+      o.screenshotAfter = static_cast<float>(s);
+    } else {
+      err = "unknown option " + a;
+      return false;
+    }
+  }
+  return true;
+}
+
+std::unique_ptr<World> makeWorld(const AppOptions& o, std::string& err) {
+  auto world = std::make_unique<World>();
+  World& w = *world;
+
+  const fs::path source = OVELSPIRE_SOURCE_ROOT;
+  const fs::path build = OVELSPIRE_BUILD_ROOT;
+  const fs::path configFile = o.config.empty() ? source / "config" / "default.json" : fs::path(o.config);
+  if (!w.config().load(configFile, err)) return nullptr;
+
+  std::vector<fs::path> roots;
+  if (!o.content.empty()) roots.push_back(o.content);
+  roots.push_back(source / "content");
+  roots.push_back(build / "content");
+  w.assets().setRoots(roots);
+
+  fs::path data = o.dataDir;
+  if (data.empty())
+    if (const char* env = std::getenv("OVELSPIRE_DATA_DIR"); env && *env) data = env;
+  if (data.empty()) data = Settings::defaultFolder();
+  w.settings().open(data / "settings.json", [&w](const std::string& line) { w.log(line); });
+
+  w.device().setDevelopmentBuild(w.config().get<bool>("engine.developmentBuild", false));
+
+  setupEngine(w);
+  registerGame(w);
+
+  if (!w.loadCatalogue(err)) return nullptr;
+  return world;
+}
+
+}  // namespace ov

@@ -1,0 +1,27 @@
+// ovelspire: the game. See usage() for the options.
+#include <cstdio>
+
+#include "app/app.h"
+#include "engine/core/world.h"
+#include "platform/headless/headless.h"
+
+int main(int argc, char** argv) {
+  ov::AppOptions options;
+  std::string err;
+  if (!ov::parseOptions(argc, argv, options, err)) {
+    std::fprintf(stderr, "ovelspire: %s\n%s", err.c_str(), ov::usage());
+    return 2;
+  }
+  if (options.help) {
+    std::printf("%s", ov::usage());
+    return 0;
+  }
+  auto world = ov::makeWorld(options, err);
+  if (!world) {
+    std::fprintf(stderr, "ovelspire: %s\n", err.c_str());
+    return 1;
+  }
+  if (options.headless) return ov::runHeadless(*world, options);
+  std::fprintf(stderr, "ovelspire: this build has no window front end; use --headless\n");
+  return 1;
+}

@@ -1,0 +1,31 @@
+#include "platform/headless/headless.h"
+
+#include "engine/core/world.h"
+#include "platform/headless/scenario.h"
+
+namespace ov {
+
+bool openFirstScene(World& world, const std::string& scene) {
+  const std::string name =
+      scene.empty() ? world.config().text("engine.firstScene", "Start") : scene;
+  return world.loadSceneNow(name);
+}
+
+int runHeadless(World& world, const AppOptions& options) {
+  if (!options.scenario.empty()) {
+    ScenarioRunner runner(world);
+    const int rc = runner.runFile(options.scenario);
+    world.shutdown();
+    return rc;
+  }
+  if (!openFirstScene(world, options.scene)) {
+    world.shutdown();
+    return 1;
+  }
+  const long frames = options.frames >= 0 ? options.frames : 36000;
+  for (long i = 0; i < frames && !world.device().quitRequested(); ++i) world.frame(kHeadlessFrame);
+  world.shutdown();
+  return 0;
+}
+
+}  // namespace ov

@@ -1,0 +1,21 @@
+// The headless platform: no window, no sound, a fixed frame time, scripted input.
+#pragma once
+
+#include "app/app.h"
+
+namespace ov {
+
+class World;
+
+// Frame time of a headless run.
+constexpr float kHeadlessFrame = 1.0f / 60.0f;
+
+// Opens the first scene (or options.scene), then either runs options.scenario or steps
+// options.frames frames (-1: until something asks to quit, at most 10 minutes of game).
+// Returns the process exit code: 0 on success, 1 when the scene or the scenario failed.
+int runHeadless(World& world, const AppOptions& options);
+
+// Opens options.scene, or the config's first scene; false (with log lines) when refused.
+bool openFirstScene(World& world, const std::string& scene);
+
+}  // namespace ov

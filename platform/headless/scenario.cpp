@@ -1,0 +1,283 @@
+#include "platform/headless/scenario.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/world.h"
+#include "platform/headless/headless.h"
+
+namespace ov {
+
+std::vector<std::string> splitScenarioLine(const std::string& line) {
+  std::vector<std::string> out;
+  std::string cur;
+  bool quoted = false, any = false;
+  for (char c : line) {
+    if (quoted) {
+      if (c == '"') {
+        quoted = false;
+      } else {
+        cur += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+      any = true;
+    } else if (c == '#') {
+      break;
+    } else if (c == ' ' || c == '\t' || c == '\r') {
+      if (any || !cur.empty()) out.push_back(cur);
+      cur.clear();
+      any = false;
+    } else {
+      cur += c;
+    }
+  }
+  if (any || !cur.empty()) out.push_back(cur);
+  return out;
+}
+
+namespace {
+bool number(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end && !*end && !s.empty() && std::isfinite(out);
+}
+std::string fmt(double v) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%g", v);
+  return b;
+}
+std::string fmt(Vec3 v) { return "(" + fmt(v.x) + ", " + fmt(v.y) + ")"; }
+std::string joined(const std::vector<std::string>& a, size_t from) {
+  std::string s;
+  for (size_t i = from; i < a.size(); ++i) s += (i > from ? " " : "") + a[i];
+  return s;
+}
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(World& world) : world_(world) {
+  addCoreCommands();
+  addPointerCommands();
+  addExpectations();
+}
+
+void ScenarioRunner::step(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    world_.frame(kHeadlessFrame);
+    world_.input().pointerDown = world_.input().pointerUp = world_.input().backDown = false;
+  }
+}
+
+void ScenarioRunner::stepSeconds(float seconds) {
+  step(static_cast<int>(std::ceil(seconds / kHeadlessFrame - 1e-4)));
+}
+
+GameObject* ScenarioRunner::anyNamed(const std::string& name) const {
+  if (GameObject* o = world_.find(name)) return o;
+  for (GameObject* o : world_.objects())
+    if (o->name() == name) return o;
+  return nullptr;
+}
+
+void ScenarioRunner::addCoreCommands() {
+  auto& c = commands_;
+  c["start"] = [this](const Args&, std::string& seen) {
+    if (!openFirstScene(world_, "")) return seen = "the first scene was refused", false;
+    return true;
+  };
+  c["load"] = [this](const Args& a, std::string& seen) {
+    if (a.size() != 2) return seen = "usage: load SCENE", false;
+    if (!world_.loadSceneNow(a[1])) return seen = "scene '" + a[1] + "' was refused", false;
+    return true;
+  };
+  c["frames"] = [this](const Args& a, std::string& seen) {
+    double n;
+    if (a.size() != 2 || !number(a[1], n) || n < 0) return seen = "usage: frames N", false;
+    step(static_cast<int>(n));
+    return true;
+  };
+  c["wait"] = [this](const Args& a, std::string& seen) {
+    double s;
+    if (a.size() != 2 || !number(a[1], s) || s < 0) return seen = "usage: wait SECONDS", false;
+    stepSeconds(static_cast<float>(s));
+    return true;
+  };
+  c["timescale"] = [this](const Args& a, std::string& seen) {
+    double s;
+    if (a.size() != 2 || !number(a[1], s) || s < 0) return seen = "usage: timescale X", false;
+    world_.time().timeScale = static_cast<float>(s);
+    return true;
+  };
+  c["setting"] = [this](const Args& a, std::string& seen) {
+    double v;
+    if (a.size() != 3 || !number(a[2], v)) return seen = "usage: setting KEY VALUE", false;
+    world_.settings().setInt(a[1], static_cast<int32_t>(v));
+    return true;
+  };
+  c["reachability"] = [this](const Args& a, std::string& seen) {
+    if (a.size() != 2 || (a[1] != "none" && a[1] != "some"))
+      return seen = "usage: reachability none|some", false;
+    world_.device().setReachability(a[1] == "none" ? Reachability::None : Reachability::Some);
+    return true;
+  };
+  c["seed"] = [this](const Args& a, std::string& seen) {
+    double v;
+    if (a.size() != 2 || !number(a[1], v)) return seen = "usage: seed N", false;
+    world_.device().seed(static_cast<uint32_t>(v));
+    return true;
+  };
+  c["message"] = [this](const Args& a, std::string& seen) {
+    if (a.size() < 3) return seen = "usage: message OBJECT METHOD [INT]", false;
+    GameObject* o = world_.find(a[1]);
+    if (!o) return seen = "no active object '" + a[1] + "'", false;
+    double v;
+    Value arg;
+    if (a.size() > 3 && number(a[3], v)) arg = static_cast<int>(v);
+    world_.sendMessage(*o, a[2], arg, true);
+    return true;
+  };
+}
+
+void ScenarioRunner::addPointerCommands() {}
+
+void ScenarioRunner::addExpectations() {
+  auto& e = expectations_;
+  e["exists"] = [this](const Args& a, std::string& seen) {
+    if (a.size() != 1) return seen = "usage: expect exists NAME", false;
+    return anyNamed(a[0]) ? true : (seen = "no object '" + a[0] + "'", false);
+  };
+  e["missing"] = [this](const Args& a, std::string& seen) {
+    if (a.size() != 1) return seen = "usage: expect missing NAME", false;
+    return !anyNamed(a[0]) ? true : (seen = "'" + a[0] + "' exists", false);
+  };
+  e["active"] = [this](const Args& a, std::string& seen) {
+    GameObject* o = a.size() == 1 ? anyNamed(a[0]) : nullptr;
+    if (!o) return seen = "no object", false;
+    return o->activeInHierarchy() ? true : (seen = "inactive", false);
+  };
+  e["inactive"] = [this](const Args& a, std::string& seen) {
+    GameObject* o = a.size() == 1 ? anyNamed(a[0]) : nullptr;
+    if (!o) return seen = "no object", false;
+    return !o->activeInHierarchy() ? true : (seen = "active", false);
+  };
+  auto vec = [this](bool scale) {
+    return [this, scale](const Args& a, std::string& seen) {
+      double x, y, tol = 0.01;
+      if (a.size() < 3 || !number(a[1], x) || !number(a[2], y) ||
+          (a.size() > 3 && !number(a[3], tol)))
+        return seen = "usage: expect position|scale NAME X Y [TOLERANCE]", false;
+      GameObject* o = anyNamed(a[0]);
+      if (!o) return seen = "no object '" + a[0] + "'", false;
+      const Vec3 v = scale ? o->localScale() : o->position();
+      if (std::fabs(v.x - x) > tol || std::fabs(v.y - y) > tol) return seen = fmt(v), false;
+      return true;
+    };
+  };
+  e["position"] = vec(false);
+  e["scale"] = vec(true);
+  e["log"] = [this](const Args& a, std::string& seen) {
+    const std::string line = joined(a, 0);
+    if (world_.device().logged(line)) return true;
+    seen = "not in the log (" + std::to_string(world_.device().logLines().size()) + " lines)";
+    return false;
+  };
+  e["nolog"] = [this](const Args& a, std::string& seen) {
+    const std::string line = joined(a, 0);
+    return !world_.device().logged(line) ? true : (seen = "logged", false);
+  };
+  e["logcount"] = [this](const Args& a, std::string& seen) {
+    double n;
+    if (a.size() < 2 || !number(a[0], n)) return seen = "usage: expect logcount N LINE", false;
+    const std::string line = joined(a, 1);
+    size_t count = 0;
+    for (auto& l : world_.device().logLines()) count += l == line;
+    return count == size_t(n) ? true : (seen = std::to_string(count) + " times", false);
+  };
+  e["opened"] = [this](const Args& a, std::string& seen) {
+    if (a.size() != 1) return seen = "usage: expect opened URL", false;
+    for (auto& u : world_.device().openedURLs())
+      if (u == a[0]) return true;
+    seen = world_.device().openedURLs().empty() ? "nothing opened"
+                                                : "last opened " + world_.device().openedURLs().back();
+    return false;
+  };
+  e["scene"] = [this](const Args& a, std::string& seen) {
+    if (a.size() != 1) return seen = "usage: expect scene NAME", false;
+    return world_.sceneName() == a[0] ? true : (seen = "'" + world_.sceneName() + "'", false);
+  };
+  e["timescale"] = [this](const Args& a, std::string& seen) {
+    double v;
+    if (a.size() != 1 || !number(a[0], v)) return seen = "usage: expect timescale X", false;
+    return std::fabs(world_.time().timeScale - v) < 1e-6 ? true
+                                                          : (seen = fmt(world_.time().timeScale), false);
+  };
+  e["setting"] = [this](const Args& a, std::string& seen) {
+    double v;
+    if (a.size() != 2 || !number(a[1], v)) return seen = "usage: expect setting KEY VALUE", false;
+    const int32_t got = world_.settings().getInt(a[0]);
+    return got == static_cast<int32_t>(v) ? true : (seen = std::to_string(got), false);
+  };
+  e["quit"] = [this](const Args&, std::string& seen) {
+    return world_.device().quitRequested() ? true : (seen = "no quit requested", false);
+  };
+}
+
+bool ScenarioRunner::worldPoint(const Args&, size_t, Vec3&, std::string& seen) const {
+  seen = "pointer commands are not available";
+  return false;
+}
+
+void ScenarioRunner::pointerTo(Vec3) {}
+
+int ScenarioRunner::runFile(const std::string& file) {
+  std::ifstream in(file);
+  if (!in) {
+    failure_ = file + ": cannot read the scenario";
+    std::fprintf(stderr, "%s\n", failure_.c_str());
+    return 1;
+  }
+  baseDir_ = std::filesystem::path(file).parent_path().string();
+  std::stringstream text;
+  text << in.rdbuf();
+  return runText(text.str(), file);
+}
+
+int ScenarioRunner::runText(const std::string& text, const std::string& label) {
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    Args words = splitScenarioLine(line);
+    if (words.empty()) continue;
+    std::string seen;
+    bool ok = false;
+    if (words[0] == "expect") {
+      if (words.size() < 2) {
+        seen = "expect what?";
+      } else if (auto it = expectations_.find(words[1]); it == expectations_.end()) {
+        seen = "unknown expectation '" + words[1] + "'";
+      } else {
+        ok = it->second(Args(words.begin() + 2, words.end()), seen);
+      }
+    } else if (auto it = commands_.find(words[0]); it == commands_.end()) {
+      seen = "unknown command '" + words[0] + "'";
+    } else {
+      ok = it->second(words, seen);
+    }
+    if (!ok) {
+      std::string trimmed = line;
+      while (!trimmed.empty() && (trimmed.back() == '\r' || trimmed.back() == ' ')) trimmed.pop_back();
+      failure_ = label + ":" + std::to_string(number) + ": " + trimmed + "\n  seen: " + seen;
+      std::fprintf(stderr, "FAILED %s\n", failure_.c_str());
+      return 1;
+    }
+  }
+  std::fprintf(stderr, "passed %s\n", label.c_str());
+  return 0;
+}
+
+}  // namespace ov

@@ -1,0 +1,54 @@
+// Scenario scripts: the whole game driven headless from a small line-based language, for
+// tests. The language is documented in docs/scenarios.md.
+//
+// A script runs top to bottom; the first failed expectation (or bad line) stops it with
+// "<file>:<line>: <the line>" and what was seen, and the run exits non-zero.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace ov {
+
+class World;
+class GameObject;
+
+class ScenarioRunner {
+ public:
+  explicit ScenarioRunner(World& world);
+
+  // Runs a script file; 0 when every line passed, 1 otherwise.
+  int runFile(const std::string& file);
+  // Runs script text; `label` names it in messages.
+  int runText(const std::string& text, const std::string& label);
+  // The message of the failure, if any.
+  const std::string& failure() const { return failure_; }
+
+ private:
+  using Args = std::vector<std::string>;
+  using Command = std::function<bool(const Args&, std::string& seen)>;
+
+  void addCoreCommands();
+  void addPointerCommands();
+  void addExpectations();
+  void step(int frames);
+  void stepSeconds(float seconds);
+  GameObject* anyNamed(const std::string& name) const;
+  bool worldPoint(const Args& a, size_t at, Vec3& out, std::string& seen) const;
+  void pointerTo(Vec3 world);
+
+  World& world_;
+  std::map<std::string, Command> commands_;
+  std::map<std::string, Command> expectations_;
+  std::string failure_;
+  std::string baseDir_;
+};
+
+// Splits a line into words; "double quotes" keep spaces; # starts a comment outside quotes.
+std::vector<std::string> splitScenarioLine(const std::string& line);
+
+}  // namespace ov
