@@ -98,11 +98,16 @@ std::unique_ptr<World> makeWorld(const AppOptions& o, std::string& err) {
   roots.push_back(build / "content");
   w.assets().setRoots(roots);
 
+  // A scenario starts from empty settings in memory unless it is given a folder.
   fs::path data = o.dataDir;
+  const bool inMemory = !o.scenario.empty() && data.empty();
   if (data.empty())
     if (const char* env = std::getenv("OVELSPIRE_DATA_DIR"); env && *env) data = env;
   if (data.empty()) data = Settings::defaultFolder();
-  w.settings().open(data / "settings.json", [&w](const std::string& line) { w.log(line); });
+  if (inMemory)
+    w.settings().openInMemory();
+  else
+    w.settings().open(data / "settings.json", [&w](const std::string& line) { w.log(line); });
 
   w.device().setDevelopmentBuild(w.config().get<bool>("engine.developmentBuild", false));
 

@@ -25,7 +25,11 @@ class Settings {
   // Loads `file` (absent is fine: all defaults). Lines go to `log`.
   void open(std::filesystem::path file, Logger log);
   // Keeps everything in memory only (tests, tools).
-  void openInMemory() { file_.clear(); }
+  void openInMemory() {
+    file_.clear();
+    values_.clear();
+    dirty_ = false;
+  }
 
   int32_t getInt(const std::string& key) const;
   bool has(const std::string& key) const { return values_.count(key) != 0; }
