@@ -1,0 +1,125 @@
+// Textures: pictures held as RGBA8 pixels on the CPU, changed in code and uploaded by the
+// platform.
+//
+// Pixel coordinates have their origin at the lower-left corner of the picture, x to the right
+// and y upward (column x, row y; row 0 is the bottom row). Sprite rectangles and the dirty
+// rectangle use the same coordinates. The pixels themselves are stored rows top to bottom,
+// like a decoded Image and like the platform's upload call expects; storageRect() converts a
+// rectangle to that layout.
+//
+// Reading a pixel outside the picture clamps to the nearest edge pixel; writing one outside
+// the picture does nothing.
+//
+// Uploads: every write grows a pending rectangle; apply() moves it into the dirty rectangle
+// (the union of everything applied since the last upload) and bumps the revision. The platform
+// keeps the revision it last uploaded; when revision() differs, it uploads dirtyRect() and
+// calls clearDirty(). Writes not yet applied are not part of any upload. A new texture starts
+// with the whole picture dirty at revision 1.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/assets.h"
+#include "engine/core/image.h"
+#include "engine/core/math.h"
+
+namespace ov {
+
+class World;
+
+// A rectangle of pixels: x, y of its lower-left pixel, width and height.
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+
+  bool empty() const { return w <= 0 || h <= 0; }
+  bool operator==(const PixelRect&) const = default;
+  // The smallest rectangle holding both (an empty one adds nothing).
+  PixelRect united(const PixelRect& o) const;
+  // The part of this rectangle that lies in `o` (empty when none).
+  PixelRect clipped(const PixelRect& o) const;
+};
+
+class Texture {
+ public:
+  // The largest side a texture may have.
+  static constexpr int kMaxSide = 16384;
+
+  // A w x h texture of transparent black pixels; nullptr when a side is not in 1..kMaxSide.
+  static std::shared_ptr<Texture> create(int w, int h);
+  // A texture holding a decoded picture's pixels; nullptr when the image is empty, too large
+  // or its pixel buffer does not match its size.
+  static std::shared_ptr<Texture> fromImage(Image image);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  PixelRect bounds() const { return {0, 0, width_, height_}; }
+  // A label for messages and sprite names: the file name without extension for loaded
+  // pictures, empty for textures made in code unless set.
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+
+  // One pixel (clamped to the edge when outside). O(1).
+  Color getPixel(int x, int y) const;
+  // Writes one pixel (ignored when outside); channels are clamped to [0, 1] and rounded to
+  // 8 bits. O(1).
+  void setPixel(int x, int y, Color c);
+  // Every pixel, rows bottom to top, left to right (index y * width + x). O(w h), allocates.
+  std::vector<Color> getPixels() const;
+  // Writes every pixel in getPixels() order; false (nothing changed) when the count is not
+  // width * height.
+  bool setPixels(const std::vector<Color>& pixels);
+
+  // Marks the writes since the last apply() for upload. O(1).
+  void apply();
+  // What changed since the last upload, in pixel coordinates (empty when nothing).
+  PixelRect dirtyRect() const { return dirty_; }
+  // Counts apply() calls that had changes, starting at 1 for the texture's first contents.
+  uint64_t revision() const { return revision_; }
+  // The platform calls this after it has uploaded dirtyRect().
+  void clearDirty() { dirty_ = {}; }
+
+  // The raw pixels: width * height * 4 bytes, RGBA, rows top to bottom; a row is
+  // width * 4 bytes.
+  const std::vector<uint8_t>& rgba() const { return rgba_; }
+  int pitch() const { return width_ * 4; }
+  // A rectangle in pixel coordinates (origin lower-left) as rows from the top of rgba().
+  PixelRect storageRect(const PixelRect& r) const { return {r.x, height_ - r.y - r.h, r.w, r.h}; }
+  // Copies a rectangle (clipped to the picture) into `out` as tightly packed RGBA rows, top to
+  // bottom: what an upload of that region sends. Returns the rectangle copied.
+  PixelRect copyRegion(const PixelRect& r, std::vector<uint8_t>& out) const;
+
+  // The pixels as an Image (for encoding, photos).
+  Image toImage() const { return Image{width_, height_, rgba_}; }
+  // A separate texture with the same pixels and name (changes to one leave the other alone).
+  std::shared_ptr<Texture> clone() const;
+
+ private:
+  Texture(int w, int h);
+  size_t offset(int x, int y) const {
+    return (static_cast<size_t>(height_ - 1 - y) * width_ + x) * 4;
+  }
+  void touch(int x, int y);
+
+  int width_;
+  int height_;
+  std::string name_;
+  std::vector<uint8_t> rgba_;
+  // Bounds of the writes not yet applied (inclusive; empty when max < min): four compares a
+  // write, cheaper than uniting rectangles.
+  int pendingMinX_ = 0, pendingMinY_ = 0, pendingMaxX_ = -1, pendingMaxY_ = -1;
+  PixelRect dirty_;
+  uint64_t revision_ = 1;
+};
+
+// Pictures under the content roots load as textures through the World's image codec
+// (World::imageCodec()); with no codec plugged in the load fails with a clear reason.
+template <>
+struct AssetTraits<Texture> {
+  static const char* name() { return "picture"; }
+  static std::shared_ptr<Texture> load(World& world, const std::string& file, std::string& err);
+};
+
+}  // namespace ov
