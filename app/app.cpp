@@ -6,6 +6,7 @@
 #include "app/setup.h"
 #include "engine/core/world.h"
 #include "game/register.h"
+#include "platform/codec/sdl_image_codec.h"
 
 namespace ov {
 
@@ -89,7 +90,8 @@ std::unique_ptr<World> makeWorld(const AppOptions& o, std::string& err) {
 
   const fs::path source = OVELSPIRE_SOURCE_ROOT;
   const fs::path build = OVELSPIRE_BUILD_ROOT;
-  const fs::path configFile = o.config.empty() ? source / "config" / "default.json" : fs::path(o.config);
+  const fs::path configFile =
+      o.config.empty() ? source / "config" / "default.json" : fs::path(o.config);
   if (!w.config().load(configFile, err)) return nullptr;
 
   std::vector<fs::path> roots;
@@ -111,6 +113,7 @@ std::unique_ptr<World> makeWorld(const AppOptions& o, std::string& err) {
 
   w.device().setDevelopmentBuild(w.config().get<bool>("engine.developmentBuild", false));
 
+  w.setImageCodec(std::make_shared<SdlImageCodec>());
   setupEngine(w);
   registerGame(w);
 

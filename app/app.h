@@ -10,15 +10,15 @@ class World;
 
 struct AppOptions {
   bool headless = false;
-  int frames = -1;             // headless: frames to run (-1: until quit)
-  std::string scene;           // open this scene instead of the first one
-  std::string scenario;        // headless: run this scenario file
-  std::string config;          // config file (default: config/default.json of the source tree)
-  std::string dataDir;         // stored settings folder (default: the user's data folder)
-  std::string content;         // an extra content folder searched first
+  int frames = -1;       // headless: frames to run (-1: until quit)
+  std::string scene;     // open this scene instead of the first one
+  std::string scenario;  // headless: run this scenario file
+  std::string config;    // config file (default: config/default.json of the source tree)
+  std::string dataDir;   // stored settings folder (default: the user's data folder)
+  std::string content;   // an extra content folder searched first
   int windowWidth = 0, windowHeight = 0;  // desktop: window size (0: from the config)
-  std::string screenshot;      // desktop: write a PNG of the window ...
-  float screenshotAfter = 1;   // ... after this many seconds, then quit
+  std::string screenshot;                 // desktop: write a PNG of the window ...
+  float screenshotAfter = 1;              // ... after this many seconds, then quit
   bool help = false;
 };
 

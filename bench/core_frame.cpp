@@ -9,9 +9,7 @@ namespace {
 
 class Spinner : public ov::Behaviour {
  public:
-  void onUpdate() override {
-    gameObject().setLocalRotation(gameObject().localRotation() + 1);
-  }
+  void onUpdate() override { gameObject().setLocalRotation(gameObject().localRotation() + 1); }
 };
 
 void fill(ov::World& w, int n) {

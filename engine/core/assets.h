@@ -41,7 +41,8 @@ class AssetStore {
   template <class A>
   std::shared_ptr<A> get(World& world, const std::string& path, std::string& err) {
     auto key = std::make_pair(std::type_index(typeid(A)), path);
-    if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<A>(it->second);
+    if (auto it = cache_.find(key); it != cache_.end())
+      return std::static_pointer_cast<A>(it->second);
     auto file = resolve(path);
     if (file.empty()) {
       err = std::string("no ") + AssetTraits<A>::name() + " file '" + path + "'";

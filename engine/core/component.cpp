@@ -6,11 +6,17 @@
 namespace ov {
 
 namespace detail {
-bool isDestroyed(const GameObject& o) { return o.destroyed(); }
-bool isDestroyed(const Component& c) { return c.destroyed(); }
+bool isDestroyed(const GameObject& o) {
+  return o.destroyed();
+}
+bool isDestroyed(const Component& c) {
+  return c.destroyed();
+}
 }  // namespace detail
 
-World& Component::world() const { return object_->world(); }
+World& Component::world() const {
+  return object_->world();
+}
 
 void Component::setEnabled(bool on) {
   if (enabled_ == on || destroyed_) return;
@@ -37,8 +43,12 @@ void Behaviour::invokeRepeating(const std::string& name, float first, float inte
   w.scheduler().schedule(*this, name, w.time().time + first, interval);
 }
 
-void Behaviour::cancelInvokes() { world().scheduler().cancel(*this); }
-bool Behaviour::isInvoking() const { return world().scheduler().pending(*this); }
+void Behaviour::cancelInvokes() {
+  world().scheduler().cancel(*this);
+}
+bool Behaviour::isInvoking() const {
+  return world().scheduler().pending(*this);
+}
 bool Behaviour::isInvoking(const std::string& name) const {
   return world().scheduler().pending(*this, name);
 }

@@ -71,9 +71,9 @@ class Component : public std::enable_shared_from_this<Component> {
   GameObject* object_ = nullptr;
   const ClassInfo* info_ = nullptr;
   bool enabled_ = true;
-  bool created_ = false;   // onCreate ran
-  bool live_ = false;      // onEnable ran without a matching onDisable
-  bool started_ = false;   // onStart ran
+  bool created_ = false;  // onCreate ran
+  bool live_ = false;     // onEnable ran without a matching onDisable
+  bool started_ = false;  // onStart ran
   bool destroyed_ = false;
 };
 

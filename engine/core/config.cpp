@@ -32,7 +32,8 @@ const nlohmann::json* Config::find(const std::string& path) const {
   size_t start = 0;
   while (true) {
     size_t dot = path.find('.', start);
-    std::string key = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    std::string key =
+        path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
     if (!j->is_object()) return nullptr;
     auto it = j->find(key);
     if (it == j->end()) return nullptr;
@@ -47,7 +48,8 @@ void Config::set(const std::string& path, nlohmann::json value) {
   size_t start = 0;
   while (true) {
     size_t dot = path.find('.', start);
-    std::string key = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    std::string key =
+        path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
     if (!j->is_object()) *j = nlohmann::json::object();
     if (dot == std::string::npos) {
       (*j)[key] = std::move(value);

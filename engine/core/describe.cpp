@@ -158,8 +158,8 @@ bool FieldTraits<Color>::load(Color& out, const Json& j, LoadContext&, std::stri
   return true;
 }
 
-bool FieldTraits<Handle<GameObject>>::load(Handle<GameObject>& out, const Json& j,
-                                           LoadContext& ctx, std::string& err) {
+bool FieldTraits<Handle<GameObject>>::load(Handle<GameObject>& out, const Json& j, LoadContext& ctx,
+                                           std::string& err) {
   if (j.is_null()) {
     out = {};
     return true;

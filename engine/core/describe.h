@@ -106,7 +106,8 @@ class Describe {
   }
 
   Describe& method(const std::string& name, void (T::*fn)()) {
-    return add(name, ArgKind::None, [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); });
+    return add(name, ArgKind::None,
+               [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); });
   }
   Describe& method(const std::string& name, void (T::*fn)(int)) {
     return add(name, ArgKind::Int,
@@ -155,7 +156,7 @@ class Registry {
     info->name = name;
     info->type = typeid(T);
     info->make = [] { return std::make_shared<T>(); };
-    if constexpr (requires(Describe<T>& d) { T::describe(d); }) {
+    if constexpr (requires(Describe<T> & d) { T::describe(d); }) {
       Describe<T> d(*info);
       T::describe(d);
     }

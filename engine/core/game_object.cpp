@@ -48,7 +48,9 @@ GameObject& GameObject::root() {
   return *o;
 }
 
-void GameObject::setSurvivesLoads(bool on) { root().survives_ = on; }
+void GameObject::setSurvivesLoads(bool on) {
+  root().survives_ = on;
+}
 bool GameObject::survivesLoads() const {
   const GameObject* o = this;
   while (o->parent_) o = o->parent_;
@@ -64,8 +66,8 @@ std::vector<GameObject*> GameObject::children() const {
 }
 
 size_t GameObject::childCount() const {
-  return static_cast<size_t>(std::count_if(children_.begin(), children_.end(),
-                                           [](auto& c) { return !c->destroyed_; }));
+  return static_cast<size_t>(
+      std::count_if(children_.begin(), children_.end(), [](auto& c) { return !c->destroyed_; }));
 }
 
 GameObject* GameObject::child(size_t index) const {
@@ -82,7 +84,8 @@ GameObject* GameObject::findChild(const std::string& path) const {
   size_t start = 0;
   while (at && start <= path.size()) {
     size_t slash = path.find('/', start);
-    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     const GameObject* next = nullptr;
     for (auto& c : at->children_)
       if (!c->destroyed_ && c->name_ == part) {

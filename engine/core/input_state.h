@@ -7,7 +7,7 @@ namespace ov {
 
 // The primary pointer (left mouse button or the first finger) and the back key.
 struct InputState {
-  Vec3 pointerScreen;       // pixels from the top-left of the game's view
+  Vec3 pointerScreen;        // pixels from the top-left of the game's view
   bool pointerDown = false;  // went down this frame
   bool pointerUp = false;    // went up this frame
   bool pointerHeld = false;  // is down now

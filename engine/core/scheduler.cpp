@@ -6,8 +6,7 @@
 
 namespace ov {
 
-void Scheduler::schedule(Component& owner, const std::string& method, double due,
-                         float interval) {
+void Scheduler::schedule(Component& owner, const std::string& method, double due, float interval) {
   const uint64_t id = nextId_++;
   calls_.emplace(std::make_pair(due, id),
                  Call{owner.weak_from_this(), &owner, method, interval, id});
@@ -21,7 +20,7 @@ void Scheduler::cancel(const Component& owner) {
 void Scheduler::cancel(const Component& owner, const std::string& method) {
   for (auto it = calls_.begin(); it != calls_.end();)
     it = (it->second.key == &owner && it->second.method == method) ? calls_.erase(it)
-                                                                     : std::next(it);
+                                                                   : std::next(it);
 }
 
 bool Scheduler::pending(const Component& owner) const {

@@ -67,8 +67,8 @@ void Settings::setAside(const std::string& why) {
   if (ec) {
     writable_ = false;
     if (log_)
-      log_("settings: " + file_.string() + " " + why + " and cannot be set aside (" +
-           ec.message() + "); starting from defaults and not writing it this run");
+      log_("settings: " + file_.string() + " " + why + " and cannot be set aside (" + ec.message() +
+           "); starting from defaults and not writing it this run");
     return;
   }
   if (log_)

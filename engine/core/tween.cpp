@@ -90,8 +90,9 @@ void Tweens::advance(float dt) {
       if (t.onComplete) done.push_back({t.hasOwner, t.owner, std::move(t.onComplete)});
     }
   }
-  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead; }),
-                tweens_.end());
+  tweens_.erase(
+      std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead; }),
+      tweens_.end());
   for (auto& d : done)
     if (!d.hasOwner || d.owner) d.fn();
 }

@@ -6,7 +6,9 @@
 
 namespace ov {
 
-AssetStore& assetsOf(World& world) { return world.assets(); }
+AssetStore& assetsOf(World& world) {
+  return world.assets();
+}
 
 World::World() = default;
 
@@ -212,15 +214,14 @@ GameObject* World::instantiate(GameObject& tmpl, std::optional<Vec3> position,
   std::map<GameObject*, GameObject*> objects;
   std::map<Component*, Component*> components;
   auto root = cloneTree(tmpl, nullptr, objects, components);
-  CopyContext ctx{
-      [&](GameObject* o) {
-        auto it = objects.find(o);
-        return it == objects.end() ? o : it->second;
-      },
-      [&](Component* c) {
-        auto it = components.find(c);
-        return it == components.end() ? c : it->second;
-      }};
+  CopyContext ctx{[&](GameObject* o) {
+                    auto it = objects.find(o);
+                    return it == objects.end() ? o : it->second;
+                  },
+                  [&](Component* c) {
+                    auto it = components.find(c);
+                    return it == components.end() ? c : it->second;
+                  }};
   for (auto& [from, to] : components)
     for (auto& f : from->info_->fields) f.copy(*to, *from, ctx);
   // World placement first, then the new parent (keeping that placement).
@@ -319,7 +320,9 @@ bool World::loadCatalogue(std::string& err) {
   return true;
 }
 
-void World::loadScene(const std::string& name) { pendingScene_ = name; }
+void World::loadScene(const std::string& name) {
+  pendingScene_ = name;
+}
 
 bool World::loadSceneNow(const std::string& name) {
   auto it = catalogue_.find(name);
@@ -387,11 +390,9 @@ void World::purge() {
   needPurge_ = false;
   for (auto& o : all_) {
     auto& cs = o->components_;
-    cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }),
-             cs.end());
+    cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }), cs.end());
     auto& ks = o->children_;
-    ks.erase(std::remove_if(ks.begin(), ks.end(), [](auto& k) { return k->destroyed_; }),
-             ks.end());
+    ks.erase(std::remove_if(ks.begin(), ks.end(), [](auto& k) { return k->destroyed_; }), ks.end());
   }
   all_.erase(std::remove_if(all_.begin(), all_.end(), [](auto& o) { return o->destroyed_; }),
              all_.end());

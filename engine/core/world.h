@@ -127,6 +127,16 @@ class World {
   // Destroys every object (onDisable, onDestroy) and flushes the settings.
   void shutdown();
 
+  // State that lives for the whole run (one World is one run): one T per World, made on first
+  // use, kept across scene loads, destroyed with the World. For the few class-level bodies of
+  // game state (the adverts of a run, the promotion catalogue) without process globals.
+  template <class T>
+  T& runState() {
+    auto& slot = runState_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *std::static_pointer_cast<T>(slot);
+  }
+
   // The scene loader's guard against prefabs that name themselves.
   std::set<std::string>& prefabsInProgress() { return prefabsInProgress_; }
 
@@ -172,6 +182,7 @@ class World {
   std::string sceneName_;
   std::string pendingScene_;
   std::set<std::string> prefabsInProgress_;
+  std::map<std::type_index, std::shared_ptr<void>> runState_;
 };
 
 template <class T>

@@ -6,7 +6,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/ads/ads.h"
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/camera/camera.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
 #include "platform/headless/headless.h"
 
 namespace ov {
@@ -50,7 +57,9 @@ std::string fmt(double v) {
   std::snprintf(b, sizeof b, "%g", v);
   return b;
 }
-std::string fmt(Vec3 v) { return "(" + fmt(v.x) + ", " + fmt(v.y) + ")"; }
+std::string fmt(Vec3 v) {
+  return "(" + fmt(v.x) + ", " + fmt(v.y) + ")";
+}
 std::string joined(const std::vector<std::string>& a, size_t from) {
   std::string s;
   for (size_t i = from; i < a.size(); ++i) s += (i > from ? " " : "") + a[i];
@@ -75,7 +84,13 @@ void ScenarioRunner::stepSeconds(float seconds) {
   step(static_cast<int>(std::ceil(seconds / kHeadlessFrame - 1e-4)));
 }
 
+// An object by name (active first, then inactive), or by a path "Parent/Child" from an object
+// of the first name.
 GameObject* ScenarioRunner::anyNamed(const std::string& name) const {
+  if (auto slash = name.find('/'); slash != std::string::npos) {
+    GameObject* top = anyNamed(name.substr(0, slash));
+    return top ? top->findChild(name.substr(slash + 1)) : nullptr;
+  }
   if (GameObject* o = world_.find(name)) return o;
   for (GameObject* o : world_.objects())
     if (o->name() == name) return o;
@@ -141,7 +156,123 @@ void ScenarioRunner::addCoreCommands() {
   };
 }
 
-void ScenarioRunner::addPointerCommands() {}
+void ScenarioRunner::pointerTo(Vec3 world) {
+  world_.input().pointerScreen = Camera::mainProjection(world_).worldToScreen(world);
+}
+
+// A point is "X Y", "X,Y" or the name of an object (its world position).
+bool ScenarioRunner::worldPoint(const Args& a, size_t at, Vec3& out, std::string& seen) const {
+  double x, y;
+  if (at + 1 < a.size() && number(a[at], x) && number(a[at + 1], y)) {
+    out = {float(x), float(y), 0};
+    return true;
+  }
+  if (at >= a.size()) return seen = "a point is missing", false;
+  const std::string& p = a[at];
+  if (auto comma = p.find(','); comma != std::string::npos && number(p.substr(0, comma), x) &&
+                                number(p.substr(comma + 1), y)) {
+    out = {float(x), float(y), 0};
+    return true;
+  }
+  GameObject* o = anyNamed(p);
+  if (!o) return seen = "no object '" + p + "'", false;
+  out = o->position();
+  return true;
+}
+
+void ScenarioRunner::addPointerCommands() {
+  auto& c = commands_;
+  c["down"] = [this](const Args& a, std::string& seen) {
+    Vec3 p;
+    if (!worldPoint(a, 1, p, seen)) return false;
+    pointerTo(p);
+    world_.input().pointerDown = world_.input().pointerHeld = true;
+    step(1);
+    return true;
+  };
+  c["move"] = [this](const Args& a, std::string& seen) {
+    Vec3 p;
+    if (!worldPoint(a, 1, p, seen)) return false;
+    pointerTo(p);
+    step(1);
+    return true;
+  };
+  c["up"] = [this](const Args& a, std::string& seen) {
+    Vec3 p;
+    if (a.size() > 1) {
+      if (!worldPoint(a, 1, p, seen)) return false;
+      pointerTo(p);
+    }
+    world_.input().pointerUp = true;
+    world_.input().pointerHeld = false;
+    step(1);
+    return true;
+  };
+  c["tap"] = [this](const Args& a, std::string& seen) {
+    Vec3 p;
+    if (!worldPoint(a, 1, p, seen)) return false;
+    pointerTo(p);
+    world_.input().pointerDown = world_.input().pointerHeld = true;
+    step(1);
+    world_.input().pointerUp = true;
+    world_.input().pointerHeld = false;
+    step(1);
+    return true;
+  };
+  // drag P1 P2 ... over SECONDS: down at P1, along the path at an even speed, up at the end.
+  c["drag"] = [this](const Args& a, std::string& seen) {
+    double seconds;
+    if (a.size() < 5 || a[a.size() - 2] != "over" || !number(a.back(), seconds) || seconds < 0)
+      return seen = "usage: drag POINT POINT... over SECONDS (a point: X,Y or a name)", false;
+    std::vector<Vec3> path;
+    for (size_t i = 1; i + 2 < a.size(); ++i) {
+      Vec3 p;
+      if (!worldPoint(Args{a[i]}, 0, p, seen)) return false;
+      path.push_back(p);
+    }
+    if (path.size() < 2) return seen = "a drag needs two points at least", false;
+    std::vector<float> along{0};
+    for (size_t i = 1; i < path.size(); ++i)
+      along.push_back(along.back() + std::sqrt(path[i].sqrDistance2D(path[i - 1])));
+    pointerTo(path[0]);
+    world_.input().pointerDown = world_.input().pointerHeld = true;
+    step(1);
+    const int frames = std::max(1, int(std::ceil(seconds / kHeadlessFrame - 1e-4)));
+    for (int f = 1; f <= frames; ++f) {
+      const float d = along.back() * float(f) / float(frames);
+      size_t seg = 1;
+      while (seg + 1 < path.size() && along[seg] < d) ++seg;
+      const float len = along[seg] - along[seg - 1];
+      const float t = len > 0 ? (d - along[seg - 1]) / len : 1;
+      pointerTo(lerp(path[seg - 1], path[seg], t));
+      step(1);
+    }
+    world_.input().pointerUp = true;
+    world_.input().pointerHeld = false;
+    step(1);
+    return true;
+  };
+  c["back"] = [this](const Args&, std::string&) {
+    world_.input().backDown = true;
+    step(1);
+    return true;
+  };
+  c["ads"] = [this](const Args& a, std::string& seen) {
+    TestAdNetwork* net = Ads::testNetwork(world_);
+    if (!net) return seen = "the test ad network is not running", false;
+    if (a.size() != 2) return seen = "usage: ads fill|fail|close", false;
+    if (a[1] == "fill") {
+      net->fillNow();
+    } else if (a[1] == "fail") {
+      net->failNextLoad();
+    } else if (a[1] == "close") {
+      if (!net->closeInterstitial()) return seen = "no interstitial on screen", false;
+    } else {
+      return seen = "usage: ads fill|fail|close", false;
+    }
+    return true;
+  };
+}
 
 void ScenarioRunner::addExpectations() {
   auto& e = expectations_;
@@ -200,8 +331,9 @@ void ScenarioRunner::addExpectations() {
     if (a.size() != 1) return seen = "usage: expect opened URL", false;
     for (auto& u : world_.device().openedURLs())
       if (u == a[0]) return true;
-    seen = world_.device().openedURLs().empty() ? "nothing opened"
-                                                : "last opened " + world_.device().openedURLs().back();
+    seen = world_.device().openedURLs().empty()
+               ? "nothing opened"
+               : "last opened " + world_.device().openedURLs().back();
     return false;
   };
   e["scene"] = [this](const Args& a, std::string& seen) {
@@ -211,8 +343,9 @@ void ScenarioRunner::addExpectations() {
   e["timescale"] = [this](const Args& a, std::string& seen) {
     double v;
     if (a.size() != 1 || !number(a[0], v)) return seen = "usage: expect timescale X", false;
-    return std::fabs(world_.time().timeScale - v) < 1e-6 ? true
-                                                          : (seen = fmt(world_.time().timeScale), false);
+    return std::fabs(world_.time().timeScale - v) < 1e-6
+               ? true
+               : (seen = fmt(world_.time().timeScale), false);
   };
   e["setting"] = [this](const Args& a, std::string& seen) {
     double v;
@@ -220,17 +353,106 @@ void ScenarioRunner::addExpectations() {
     const int32_t got = world_.settings().getInt(a[0]);
     return got == static_cast<int32_t>(v) ? true : (seen = std::to_string(got), false);
   };
+  e["sprite"] = [this](const Args& a, std::string& seen) {
+    GameObject* o = a.size() == 2 ? anyNamed(a[0]) : nullptr;
+    auto* r = o ? o->getComponent<SpriteRenderer>() : nullptr;
+    if (!r)
+      return seen = a.size() == 2 ? "no sprite renderer" : "usage: expect sprite NAME SPRITE",
+             false;
+    const std::string got = r->sprite ? r->sprite->name() : "(none)";
+    return got == a[1] ? true : (seen = "'" + got + "'", false);
+  };
+  e["alpha"] = [this](const Args& a, std::string& seen) {
+    double v, tol = 0.01;
+    GameObject* o = a.size() >= 2 ? anyNamed(a[0]) : nullptr;
+    auto* r = o ? o->getComponent<SpriteRenderer>() : nullptr;
+    if (!r || !number(a[1], v) || (a.size() > 2 && !number(a[2], tol)))
+      return seen = "usage: expect alpha NAME A [TOLERANCE] on an object with a sprite", false;
+    return std::fabs(r->color.a - v) <= tol ? true : (seen = fmt(r->color.a), false);
+  };
+  e["state"] = [this](const Args& a, std::string& seen) {
+    double v;
+    GameObject* o = a.size() == 2 ? anyNamed(a[0]) : nullptr;
+    auto* an = o ? o->getComponent<Animator>() : nullptr;
+    if (!an || !number(a[1], v))
+      return seen = "usage: expect state NAME N on an animated object", false;
+    const int got = an->getInteger("state");
+    return got == int(v) ? true : (seen = std::to_string(got), false);
+  };
+  e["collider"] = [this](const Args& a, std::string& seen) {
+    GameObject* o = a.size() == 2 ? anyNamed(a[0]) : nullptr;
+    auto* c = o ? o->getComponent<Collider>() : nullptr;
+    if (!c || (a[1] != "enabled" && a[1] != "disabled"))
+      return seen = "usage: expect collider NAME enabled|disabled on an object with a collider",
+             false;
+    const bool want = a[1] == "enabled";
+    return c->enabled() == want ? true : (seen = c->enabled() ? "enabled" : "disabled", false);
+  };
+  // An audio source on the object or below it playing the named clip.
+  e["playing"] = [this](const Args& a, std::string& seen) {
+    GameObject* o = a.size() == 2 ? anyNamed(a[0]) : nullptr;
+    if (!o) return seen = "usage: expect playing NAME CLIP", false;
+    std::string heard;
+    std::vector<GameObject*> todo{o};
+    while (!todo.empty()) {
+      GameObject* g = todo.back();
+      todo.pop_back();
+      for (auto* s : g->getComponents<AudioSource>()) {
+        if (!s->isPlaying() || !s->clip()) continue;
+        if (s->clip()->name() == a[1]) return true;
+        heard += (heard.empty() ? "" : ", ") + s->clip()->name();
+      }
+      for (auto* k : g->children()) todo.push_back(k);
+    }
+    seen = heard.empty() ? "nothing playing" : "playing " + heard;
+    return false;
+  };
+  e["notplaying"] = [this](const Args& a, std::string& seen) {
+    GameObject* o = a.size() == 2 ? anyNamed(a[0]) : nullptr;
+    if (!o) return seen = "usage: expect notplaying NAME CLIP", false;
+    std::vector<GameObject*> todo{o};
+    while (!todo.empty()) {
+      GameObject* g = todo.back();
+      todo.pop_back();
+      for (auto* s : g->getComponents<AudioSource>())
+        if (s->isPlaying() && s->clip() && s->clip()->name() == a[1])
+          return seen = "playing", false;
+      for (auto* k : g->children()) todo.push_back(k);
+    }
+    return true;
+  };
+  e["banner"] = [this](const Args& a, std::string& seen) {
+    TestAdNetwork* net = Ads::testNetwork(world_);
+    if (!net || a.size() != 1)
+      return seen = "usage: expect banner shown|hidden (test network)", false;
+    const bool shown = net->visibleBanner() != nullptr;
+    return shown == (a[0] == "shown") ? true : (seen = shown ? "shown" : "hidden", false);
+  };
+  e["interstitial"] = [this](const Args& a, std::string& seen) {
+    TestAdNetwork* net = Ads::testNetwork(world_);
+    if (!net || a.size() != 1)
+      return seen = "usage: expect interstitial showing|none (test network)", false;
+    const bool showing = net->showingInterstitial() != nullptr;
+    return showing == (a[0] == "showing") ? true : (seen = showing ? "showing" : "none", false);
+  };
+  e["adloads"] = [this](const Args& a, std::string& seen) {
+    TestAdNetwork* net = Ads::testNetwork(world_);
+    double n;
+    if (!net || a.size() != 1 || !number(a[0], n)) return seen = "usage: expect adloads N", false;
+    return net->loadsStarted() == int(n) ? true
+                                         : (seen = std::to_string(net->loadsStarted()), false);
+  };
+  e["paused"] = [this](const Args& a, std::string& seen) {
+    AudioSystem* audio = AudioSystem::of(world_);
+    if (!audio || a.size() != 1 || (a[0] != "on" && a[0] != "off"))
+      return seen = "usage: expect paused on|off", false;
+    return audio->paused() == (a[0] == "on") ? true
+                                             : (seen = audio->paused() ? "on" : "off", false);
+  };
   e["quit"] = [this](const Args&, std::string& seen) {
     return world_.device().quitRequested() ? true : (seen = "no quit requested", false);
   };
 }
-
-bool ScenarioRunner::worldPoint(const Args&, size_t, Vec3&, std::string& seen) const {
-  seen = "pointer commands are not available";
-  return false;
-}
-
-void ScenarioRunner::pointerTo(Vec3) {}
 
 int ScenarioRunner::runFile(const std::string& file) {
   std::ifstream in(file);
@@ -270,7 +492,8 @@ int ScenarioRunner::runText(const std::string& text, const std::string& label) {
     }
     if (!ok) {
       std::string trimmed = line;
-      while (!trimmed.empty() && (trimmed.back() == '\r' || trimmed.back() == ' ')) trimmed.pop_back();
+      while (!trimmed.empty() && (trimmed.back() == '\r' || trimmed.back() == ' '))
+        trimmed.pop_back();
       failure_ = label + ":" + std::to_string(number) + ": " + trimmed + "\n  seen: " + seen;
       std::fprintf(stderr, "FAILED %s\n", failure_.c_str());
       return 1;

@@ -111,8 +111,8 @@ TEST_F(Calls, MessageArgumentsConvertOrAreRefused) {
 TEST_F(Calls, TweenReachesItsExactTargetAndCompletesAtItsDuration) {
   o->setPosition({1, 1, 0});
   int done = 0;
-  w.tweens().start(*o, TweenProperty::WorldPosition, {3, -1, 0}, 1.0f, [&] { ++done; },
-                   r->handle());
+  w.tweens().start(
+      *o, TweenProperty::WorldPosition, {3, -1, 0}, 1.0f, [&] { ++done; }, r->handle());
   frames(5);
   const Vec3 mid = o->position();
   EXPECT_NEAR(mid.x, 1 + 2 * 0.75f, 1e-4);  // ease-out: 0.5 of the time, 0.75 of the way
@@ -132,8 +132,8 @@ TEST_F(Calls, TweenOfDestroyedObjectOrOwnerEndsSilently) {
   GameObject& other = w.create("other");
   int done = 0;
   w.tweens().start(other, TweenProperty::LocalScale, {2, 2, 2}, 0.3f, [&] { ++done; });
-  w.tweens().start(*o, TweenProperty::LocalPosition, {2, 2, 2}, 0.3f, [&] { ++done; },
-                   r->handle());
+  w.tweens().start(
+      *o, TweenProperty::LocalPosition, {2, 2, 2}, 0.3f, [&] { ++done; }, r->handle());
   frames(1);
   w.destroy(other);
   w.destroy(*r);

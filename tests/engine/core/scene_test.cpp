@@ -14,15 +14,14 @@ class Scenes : public ::testing::Test {
  protected:
   void SetUp() override {
     prepare(w);
-    dir = fs::temp_directory_path() / ("ov_scene_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("ov_scene_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir / "scenes");
     w.assets().setRoots({dir});
   }
   void TearDown() override { fs::remove_all(dir); }
-  void file(const std::string& rel, const std::string& text) {
-    std::ofstream(dir / rel) << text;
-  }
+  void file(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
   void scene(const std::string& name, const std::string& text) {
     file("scenes/" + name + ".json", text);
     w.setSceneFile(name, "scenes/" + name + ".json");
@@ -98,8 +97,9 @@ TEST_F(Scenes, BadEntriesAreEachReportedWithTheirPlaceAndTheSceneIsRefusedWhole)
     w.device().clearLog();
     scene("Bad", c.json);
     EXPECT_FALSE(w.loadSceneNow("Bad")) << c.json;
-    EXPECT_TRUE(w.device().logged(c.line)) << "wanted: " << c.line << "\nfirst: "
-                                           << (w.device().logLines().empty() ? "" : w.device().logLines()[0]);
+    EXPECT_TRUE(w.device().logged(c.line))
+        << "wanted: " << c.line
+        << "\nfirst: " << (w.device().logLines().empty() ? "" : w.device().logLines()[0]);
     EXPECT_EQ(w.sceneName(), "Good");
     EXPECT_NE(w.find("keep"), nullptr);
     EXPECT_EQ(w.find("a"), nullptr);  // nothing half-built
@@ -134,7 +134,8 @@ TEST_F(Scenes, CopyOfTemplateRemapsInternalReferencesAndKeepsActivation) {
 }
 
 TEST_F(Scenes, PrefabFieldsLoadAndCopiesComeAlive) {
-  file("spark.json", R"({"objects": [{"name": "Spark", "components": [{"type": "Recorder", "label": "s"}]}]})");
+  file("spark.json",
+       R"({"objects": [{"name": "Spark", "components": [{"type": "Recorder", "label": "s"}]}]})");
   file("broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
   std::string err;
   auto prefab = w.assets().get<Prefab>(w, "spark.json", err);

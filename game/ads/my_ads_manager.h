@@ -1,0 +1,58 @@
+// MyAdsManager: the game's adverts. One banner (top, smart size) and one interstitial for the
+// whole run, made by the first ad manager object; later ones find them and make nothing.
+//
+// The banner, the current interstitial and the show counter are the run's state: they live
+// in the World's run state (one World is one run) rather than in process globals, so tests
+// can run many worlds. The static operations take the World for that reason.
+//
+// The ad-unit identifiers and the more-games link are config settings: "ads.bannerId",
+// "ads.interstitialId", "ads.moreGamesUrl". In a development build (config
+// "engine.developmentBuild") ShowBanner, HideBanner and ShowInterStitial return at once.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/ads/ad_network.h"
+#include "engine/core/world.h"
+
+namespace ov {
+
+class MyAdsManager : public Behaviour {
+ public:
+  // The run's advert state.
+  struct RunState {
+    std::string BANNERID;
+    std::string INTERSTITITALID;
+    std::string myURL;
+    std::shared_ptr<BannerAd> bannerView;  // set once, never replaced
+    AdRequest request;                     // the banner's request
+    std::shared_ptr<InterstitialAd> interstitial;
+    int numAdsShow = 0;  // the show counter; nothing raises it
+  };
+
+  static void describe(Describe<MyAdsManager>& d);
+
+  void onCreate() override;
+  void onStart() override;
+  // Loads "Home" (run by name from scene data).
+  void NextScreen();
+
+  static void ShowBanner(World& world);
+  static void HideBanner(World& world);
+  // Shows the current interstitial when the counter is at most 3 and it is loaded. Never
+  // asks for a load.
+  static void ShowInterStitial(World& world);
+  static int GetNumAdsShow(World& world);
+  // Opens the store's search for the publisher's apps.
+  static void ShowMoreGame(World& world);
+  // The closed event: a fresh interstitial replaces the closed one and starts loading.
+  static void HandleInterstitialClosed(World& world);
+
+  static RunState& state(World& world) { return world.runState<RunState>(); }
+
+ private:
+  static void newInterstitial(World& world);
+};
+
+}  // namespace ov

@@ -1,0 +1,44 @@
+// ButtonControl: a navigation button. A click plays the click sound through "BG" and sends
+// the message named by MethodCallback to the button's own object (a receiver is required);
+// the operations below answer it. "Paused" (time scale 0) stops the scene-changing ones.
+#pragma once
+
+#include <string>
+
+#include "engine/core/world.h"
+
+namespace ov {
+
+class ButtonControl : public Behaviour {
+ public:
+  std::string MethodCallback;     // the operation a click runs
+  Handle<GameObject> DialogExit;  // what CloseDialogExit closes, may be empty
+
+  static void describe(Describe<ButtonControl>& d);
+
+  void onClick() override;
+  void onPointerExit() override;
+
+  void Home();
+  void Play();
+  void PlayGame1();
+  void PlayGame2();
+  void PlayGame3();
+  void PlayGame4();
+  void PlayGame5();
+  void PlayGame6();
+  void PlayGame7();
+  void PlayGame1b();
+  void ReplayGame4();
+  void MoreGame();
+  void QuitGame();
+  void CloseDialogExit();
+  void HideBanner();
+
+ private:
+  // The level-button operation of `level`: unlock key, then the level at once when the show
+  // counter is above 3, else "Scene" and the loading screen.
+  void playLevel(int level);
+};
+
+}  // namespace ov
