@@ -1,0 +1,66 @@
+// The ad-network port: a banner and an interstitial (full-screen advert).
+//
+// A network makes ad objects; the game keeps the ones it made (shared) and the network only
+// watches them, so dropping an object removes its advert. Everything runs on the main thread:
+// loads complete while the Ads subsystem updates the network (frame phase 6), and the closed
+// event runs inside the call that closes the interstitial.
+//
+// Banner: made with an ad-unit id, a size and a position. A new banner is shown: it appears as
+// soon as a load fills it, unless hidden; show() and hide() only flip that, and never load.
+// Interstitial: load() fills it (isLoaded) or fails (stays not loaded, until loaded again);
+// show() of a loaded one puts it on screen, after which it is used up (isLoaded false); the
+// player closing it fires the closed event. show() of one that is not loaded does nothing.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace ov {
+
+// Options of an ad request (targeting keywords and the like): none by default.
+struct AdRequest {
+  std::map<std::string, std::string> options;
+};
+
+enum class AdSize { SmartBanner };  // full screen width, height chosen by the network
+enum class AdPosition { Top, Bottom };
+
+class BannerAd {
+ public:
+  virtual ~BannerAd() = default;
+  virtual const std::string& adUnitId() const = 0;
+  virtual AdSize size() const = 0;
+  virtual AdPosition position() const = 0;
+  virtual void load(const AdRequest& request) = 0;
+  virtual void show() = 0;
+  virtual void hide() = 0;
+  // Set to be shown (not hidden); it is on screen when also loaded.
+  virtual bool isShown() const = 0;
+  virtual bool isLoaded() const = 0;
+};
+
+class InterstitialAd {
+ public:
+  virtual ~InterstitialAd() = default;
+  virtual const std::string& adUnitId() const = 0;
+  virtual void load(const AdRequest& request) = 0;
+  virtual bool isLoaded() const = 0;
+  virtual void show() = 0;
+  // Called once each time the player closes this interstitial (one handler; a new one
+  // replaces the old).
+  virtual void setOnClosed(std::function<void()> handler) = 0;
+};
+
+class AdNetwork {
+ public:
+  virtual ~AdNetwork() = default;
+  virtual std::shared_ptr<BannerAd> createBanner(const std::string& adUnitId, AdSize size,
+                                                 AdPosition position) = 0;
+  virtual std::shared_ptr<InterstitialAd> createInterstitial(const std::string& adUnitId) = 0;
+  // Once a frame from the Ads subsystem with the real time since the last call.
+  virtual void update(float /*realDelta*/) {}
+};
+
+}  // namespace ov

@@ -1,0 +1,136 @@
+// HTTP GET for text and for decoded pictures, completed on the main thread.
+//
+//   Http::getText(*this, url, [h = handle<Loader>()](const HttpTextResult& r) {
+//     if (r.ok) h->apply(r.text); else h->world().log("record: " + r.error);
+//   });
+//
+// A request belongs to the component that made it (its owner). Its completion is a callback
+// run in frame phase 6 (Subsystem::lateUpdate), never inside the call that started it, and
+// only while the owner exists: when the owner is destroyed the request is dropped, its
+// transfer cancelled, and the callback never runs. A disabled owner, or one on an inactive
+// object, still gets its completion. Capture a handle, not `this`, when the callback may
+// outlive the frame in which it runs.
+//
+// Safe by default: only http and https addresses (redirects too, enforced by the transport);
+// at most 5 redirects; a connect time limit and an overall time limit; a size cap for text
+// and for pictures; a cap on picture width and height, checked on the picture's header
+// before it is decoded. The limits come from the config:
+//   "http.connectTimeout"  seconds, default 10
+//   "http.timeout"         seconds, default 30
+//   "http.maxTextBytes"    default 1 MiB
+//   "http.maxImageBytes"   default 8 MiB
+//   "http.maxImageSide"    pixels, default 4096
+// Every failure (no such host, refused, HTTP status outside 200-299, timed out, over a cap,
+// a bad picture, an unsupported address) completes the request with ok == false and a reason
+// in `error`; nothing here logs or throws.
+//
+// Pictures are PNG or JPEG, decoded with the World's ImageCodec (World::setImageCodec).
+//
+// Costs: starting a request is O(log n); a frame polls the transport once and scans the
+// requests in flight once for destroyed owners, O(n). Decoding runs on the main thread when
+// the picture has arrived.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/image.h"
+#include "engine/core/subsystem.h"
+#include "engine/net/transport.h"
+
+namespace ov {
+
+class Component;
+class Config;
+class World;
+
+using HttpRequestId = uint64_t;  // 0 is no request
+
+struct HttpTextResult {
+  bool ok = false;
+  std::string url;
+  int status = 0;     // HTTP status, 0 when no answer arrived
+  std::string text;   // the body, as received (not trimmed)
+  std::string error;  // why it failed, for the log ("HTTP 404", "timed out ...")
+};
+
+struct HttpImageResult {
+  bool ok = false;
+  std::string url;
+  int status = 0;
+  Image image;  // decoded RGBA pixels when ok
+  std::string error;
+};
+
+using HttpTextCallback = std::function<void(HttpTextResult)>;
+using HttpImageCallback = std::function<void(HttpImageResult)>;
+
+// The limits a request runs under, read from the config when it starts.
+struct HttpLimits {
+  float connectTimeout = 10;
+  float timeout = 30;
+  size_t maxTextBytes = 1 << 20;
+  size_t maxImageBytes = 8 << 20;
+  int maxImageSide = 4096;
+
+  static HttpLimits fromConfig(const Config& config);
+};
+
+class Http : public Subsystem {
+ public:
+  Http() = default;
+  ~Http() override;
+
+  // The World's Http, or nullptr when registerNet did not run.
+  static Http* of(World& world);
+
+  // Starts a GET for text owned by `owner`. Returns the request's id, or 0 (with a log line)
+  // when the World has no Http subsystem. Completion: see the header comment.
+  static HttpRequestId getText(Component& owner, const std::string& url, HttpTextCallback done);
+  // Starts a GET for a PNG or JPEG picture owned by `owner`.
+  static HttpRequestId getImage(Component& owner, const std::string& url, HttpImageCallback done);
+  // Drops a request at once: its transfer is cancelled and its callback never runs.
+  static void cancel(World& world, HttpRequestId id);
+
+  // Plugs in the transport (headless: FakeHttpTransport; desktop: the libcurl one). Requests
+  // in flight on the old transport complete with the error "transport replaced". Without a
+  // transport every request fails with "no HTTP transport".
+  static void setTransport(World& world, std::unique_ptr<HttpTransport> transport);
+  HttpTransport* transport() const { return transport_.get(); }
+
+  // Requests started and not yet completed or dropped.
+  size_t inFlight() const { return requests_.size(); }
+
+  void lateUpdate(World& world) override;
+
+ private:
+  struct Request {
+    Handle<Component> owner;
+    std::string url;
+    bool picture = false;
+    HttpLimits limits;
+    HttpTextCallback onText;
+    HttpImageCallback onImage;
+    bool started = false;  // handed to the transport
+  };
+  HttpRequestId begin(Component& owner, const std::string& url, bool picture,
+                      HttpTextCallback onText, HttpImageCallback onImage);
+  void dropDeadOwners();
+  void complete(World& world, Request& request, HttpTransferResult& result);
+
+  std::unique_ptr<HttpTransport> transport_;
+  std::map<HttpRequestId, Request> requests_;
+  std::vector<HttpTransferResult> failedEarly_;  // refused before reaching the transport
+  HttpRequestId nextId_ = 1;
+};
+
+// The width and height in a PNG or JPEG header, without decoding; false with a reason in
+// `err` when the bytes are neither or the header is cut short. O(header size).
+bool pictureSize(const std::string& bytes, int& width, int& height, std::string& err);
+
+}  // namespace ov

@@ -1,0 +1,7 @@
+#include "engine/xml/register.h"
+
+namespace ov {
+
+void registerXml(World&) {}
+
+}  // namespace ov

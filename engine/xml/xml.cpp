@@ -1,0 +1,89 @@
+#include "engine/xml/xml.h"
+
+namespace ov {
+
+namespace {
+
+void appendText(pugi::xml_node n, std::string& out) {
+  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+    switch (c.type()) {
+      case pugi::node_pcdata:
+      case pugi::node_cdata:
+        out += c.value();
+        break;
+      case pugi::node_element:
+        appendText(c, out);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+size_t XmlNode::childCount() const {
+  size_t n = 0;
+  for (pugi::xml_node c = node_.first_child(); c; c = c.next_sibling()) ++n;
+  return n;
+}
+
+XmlNode XmlNode::child(size_t index) const {
+  pugi::xml_node c = node_.first_child();
+  for (size_t i = 0; c && i < index; ++i) c = c.next_sibling();
+  return XmlNode(c);
+}
+
+std::string XmlNode::name() const {
+  return node_.name();
+}
+
+std::string XmlNode::text() const {
+  switch (node_.type()) {
+    case pugi::node_pcdata:
+    case pugi::node_cdata:
+    case pugi::node_comment:
+      return node_.value();
+    case pugi::node_element:
+    case pugi::node_document: {
+      std::string out;
+      appendText(node_, out);
+      return out;
+    }
+    default:
+      return "";
+  }
+}
+
+std::optional<XmlDocument> XmlDocument::parse(const std::string& text, std::string& err) {
+  XmlDocument doc;
+  // As a fragment, so that text outside the root shows up (and is refused below).
+  unsigned options =
+      pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_fragment;
+  pugi::xml_parse_result r = doc.doc_->load_buffer(text.data(), text.size(), options);
+  if (!r) {
+    err = std::string("not well-formed XML: ") + r.description() + " at character " +
+          std::to_string(r.offset);
+    return std::nullopt;
+  }
+  // A document has exactly one root element, no text around it, and a declaration only first.
+  size_t elements = 0;
+  for (pugi::xml_node c = doc.doc_->first_child(); c; c = c.next_sibling()) {
+    if (c.type() == pugi::node_element) ++elements;
+    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
+      err = "not well-formed XML: text outside the root element";
+      return std::nullopt;
+    }
+    if (c.type() == pugi::node_declaration && c != doc.doc_->first_child()) {
+      err = "not well-formed XML: declaration after the start";
+      return std::nullopt;
+    }
+  }
+  if (elements != 1) {
+    err = "not well-formed XML: " + std::to_string(elements) + " root elements";
+    return std::nullopt;
+  }
+  return doc;
+}
+
+}  // namespace ov

@@ -1,0 +1,51 @@
+// The desktop HTTP transport: libcurl's multi interface, polled once a frame.
+//
+// No threads of our own: poll() runs curl_multi_perform and collects finished transfers; it
+// never blocks (name lookups run in libcurl's own resolver). Every transfer is GET with:
+//   - only http and https, on the first address and on every redirect
+//   - certificates and host names verified
+//   - at most 5 redirects
+//   - the request's connect time limit and overall time limit
+//   - the request's size cap: a declared larger body is refused at once, and a body that
+//     grows past the cap aborts the transfer ("body larger than N bytes")
+// Costs: start is one easy handle; a poll is one curl_multi_perform over the transfers in
+// flight (nothing at all when there are none).
+#pragma once
+
+#include <curl/curl.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/net/transport.h"
+
+namespace ov {
+
+class CurlHttpTransport : public HttpTransport {
+ public:
+  CurlHttpTransport();
+  ~CurlHttpTransport() override;
+  CurlHttpTransport(const CurlHttpTransport&) = delete;
+  CurlHttpTransport& operator=(const CurlHttpTransport&) = delete;
+
+  void start(HttpTransferId id, const HttpTransferRequest& request) override;
+  void poll(float realDelta, std::vector<HttpTransferResult>& done) override;
+  void cancel(HttpTransferId id) override;
+
+  size_t inFlight() const { return transfers_.size(); }
+
+ private:
+  struct Transfer;
+  static size_t onBody(char* data, size_t size, size_t count, void* user);
+  static bool configure(CURL* easy, const HttpTransferRequest& request, Transfer& t);
+  void finish(Transfer& t, int code, std::vector<HttpTransferResult>& done);
+  void release(Transfer& t);
+
+  CURLM* multi_ = nullptr;
+  std::map<HttpTransferId, std::unique_ptr<Transfer>> transfers_;
+  std::vector<HttpTransferResult> failed_;  // could not start; reported by the next poll
+};
+
+}  // namespace ov

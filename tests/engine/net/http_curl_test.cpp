@@ -1,0 +1,199 @@
+// Http over libcurl against a real server on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "local_server.h"
+#include "net_fixture.h"
+#include "platform/codec/sdl_image_codec.h"
+#include "platform/curl/curl_transport.h"
+
+namespace ov::test {
+namespace {
+
+std::string readFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A 4 x 4 picture, each pixel a different colour, as PNG bytes.
+std::string pngBytes(SdlImageCodec& codec, Image& image) {
+  image.width = image.height = 4;
+  for (int i = 0; i < 16; ++i)
+    image.rgba.insert(image.rgba.end(), {uint8_t(i * 16), 90, uint8_t(255 - i * 16), 255});
+  auto file = std::filesystem::temp_directory_path() /
+              ("ov_net_curl_" + std::to_string(::getpid()) + ".png");
+  std::string err;
+  EXPECT_TRUE(codec.encodePNGFile(image, file.string(), err)) << err;
+  std::string bytes = readFile(file.string());
+  std::filesystem::remove(file);
+  return bytes;
+}
+
+class CurlHttp : public NetWorld {
+ protected:
+  void SetUp() override {
+    NetWorld::SetUp();
+    auto t = std::make_unique<CurlHttpTransport>();
+    curl = t.get();
+    Http::setTransport(w, std::move(t));
+    codec = std::make_shared<SdlImageCodec>();
+    w.setImageCodec(codec);
+    w.config().set("http.maxTextBytes", 1000);
+    w.config().set("http.maxImageBytes", 20000);
+    w.config().set("http.timeout", 5);
+
+    png = pngBytes(*codec, pngImage);
+    auto& s = server.server;
+    s.Get("/hello.txt", [](const httplib::Request&, httplib::Response& r) {
+      r.set_content("hello|from=127.0.0.1", "text/plain");
+    });
+    s.Get("/big.txt", [](const httplib::Request&, httplib::Response& r) {
+      r.set_content(std::string(1001, 'x'), "text/plain");
+    });
+    s.Get("/big-chunked.txt", [](const httplib::Request&, httplib::Response& r) {
+      r.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+        if (offset >= 3000) {
+          sink.done();
+          return true;
+        }
+        std::string chunk(500, 'y');
+        return sink.write(chunk.data(), chunk.size());
+      });
+    });
+    s.Get("/slow.txt", [this](const httplib::Request&, httplib::Response& r) {
+      server.holdUntilReleased();
+      r.set_content("too late", "text/plain");
+    });
+    s.Get("/to-file", [](const httplib::Request&, httplib::Response& r) {
+      r.set_redirect("file:///etc/hostname");
+    });
+    s.Get("/to-hello", [this](const httplib::Request&, httplib::Response& r) {
+      r.set_redirect(server.url("/hello.txt"));
+    });
+    s.Get(R"(/loop/(\d+))", [this](const httplib::Request& q, httplib::Response& r) {
+      r.set_redirect(server.url("/loop/" + std::to_string(std::stoi(q.matches[1]) + 1)));
+    });
+    s.Get("/pic.png", [this](const httplib::Request&, httplib::Response& r) {
+      r.set_content(png, "image/png");
+    });
+    s.Get("/pic.jpg", [](const httplib::Request&, httplib::Response& r) {
+      r.set_content(readFile(OVELSPIRE_SOURCE_ROOT "/tests/engine/net/data/blue_8x6.jpg"),
+                    "image/jpeg");
+    });
+    s.Get("/corrupt.png", [this](const httplib::Request&, httplib::Response& r) {
+      std::string bad = png.substr(0, 33) + std::string(64, '\x33');
+      r.set_content(bad, "image/png");
+    });
+    server.start();
+  }
+  void TearDown() override {
+    Http::setTransport(w, nullptr);  // closes kept-alive connections before the server stops
+    server.stop();
+  }
+
+  LocalServer server;
+  CurlHttpTransport* curl = nullptr;
+  std::shared_ptr<SdlImageCodec> codec;
+  Image pngImage;
+  std::string png;
+};
+
+struct TextCase {
+  const char* name;
+  std::string path;  // on the local server, or a whole address when it has "://"
+  float timeout;
+  bool ok;
+  std::string expect;  // the text when ok, else a part of the reason
+};
+
+TEST_F(CurlHttp, TextDownloadsAndTheirFailures) {
+  const std::string refused = "http://127.0.0.1:" + std::to_string(closedPort()) + "/x";
+  const TextCase cases[] = {
+      {"text", "/hello.txt", 5, true, "hello|from=127.0.0.1"},
+      {"redirect to http is followed", "/to-hello", 5, true, "hello|from=127.0.0.1"},
+      {"404", "/missing.txt", 5, false, "HTTP 404"},
+      {"refused connection", refused, 5, false, "onnect"},
+      {"server slower than the time limit", "/slow.txt", 0.3f, false, "timed out"},
+      {"body over the cap, length declared", "/big.txt", 5, false, "larger than 1000 bytes"},
+      {"body over the cap, chunked", "/big-chunked.txt", 5, false, "larger than 1000 bytes"},
+      {"redirect to a file address", "/to-file", 5, false, "file"},
+      {"more than 5 redirects", "/loop/0", 5, false, "redirect"},
+  };
+  for (const TextCase& c : cases) {
+    w.config().set("http.timeout", c.timeout);
+    std::string url = c.path.find("://") != std::string::npos ? c.path : server.url(c.path);
+    auto slot = getText(url);
+    ASSERT_TRUE(pumpFor(slot)) << c.name;
+    const HttpTextResult& r = **slot;
+    EXPECT_EQ(r.ok, c.ok) << c.name << ": " << r.error;
+    EXPECT_EQ(r.url, url) << c.name;
+    if (c.ok) {
+      EXPECT_EQ(r.text, c.expect) << c.name;
+      EXPECT_EQ(r.status, 200) << c.name;
+    } else {
+      EXPECT_TRUE(r.text.empty()) << c.name;
+      EXPECT_NE(r.error.find(c.expect), std::string::npos) << c.name << ": " << r.error;
+    }
+  }
+  EXPECT_EQ(curl->inFlight(), 0u);
+}
+
+TEST_F(CurlHttp, RedirectToAFileAddressNeverReadsTheFile) {
+  auto slot = getText(server.url("/to-file"));
+  ASSERT_TRUE(pumpFor(slot));
+  EXPECT_FALSE((*slot)->ok);
+  EXPECT_NE((*slot)->error.find("not supported or disabled"), std::string::npos) << (*slot)->error;
+}
+
+TEST_F(CurlHttp, PicturesArriveDecoded) {
+  auto p = getImage(server.url("/pic.png"));
+  auto j = getImage(server.url("/pic.jpg"));
+  ASSERT_TRUE(pumpUntil([&] { return p->has_value() && j->has_value(); }));
+  ASSERT_TRUE((*p)->ok) << (*p)->error;
+  EXPECT_EQ((*p)->image.width, 4);
+  EXPECT_EQ((*p)->image.height, 4);
+  EXPECT_EQ((*p)->image.rgba, pngImage.rgba);
+  ASSERT_TRUE((*j)->ok) << (*j)->error;
+  EXPECT_EQ((*j)->image.width, 8);
+  EXPECT_EQ((*j)->image.height, 6);
+  // A flat blue JPEG decodes to about that blue.
+  EXPECT_NEAR((*j)->image.rgba[0], 0x33, 8);
+  EXPECT_NEAR((*j)->image.rgba[2], 0xcc, 8);
+}
+
+TEST_F(CurlHttp, BadPicturesFailWithAReason) {
+  struct Case {
+    const char* path;
+    std::string error;
+  } cases[] = {
+      {"/corrupt.png", "bad picture"},
+      {"/hello.txt", "not a PNG or JPEG"},
+      {"/missing.png", "HTTP 404"},
+  };
+  for (const Case& c : cases) {
+    auto slot = getImage(server.url(c.path));
+    ASSERT_TRUE(pumpFor(slot)) << c.path;
+    EXPECT_FALSE((*slot)->ok) << c.path;
+    EXPECT_NE((*slot)->error.find(c.error), std::string::npos) << c.path << ": " << (*slot)->error;
+  }
+}
+
+TEST_F(CurlHttp, OwnerDestroyedMidTransferCancelsItAndNoCompletionRuns) {
+  bool ran = false;
+  Http::getText(*owner, server.url("/slow.txt"), [&](HttpTextResult) { ran = true; });
+  for (int i = 0; i < 10; ++i) w.frame(1 / 60.f);
+  EXPECT_EQ(curl->inFlight(), 1u);
+  w.destroy(owner->gameObject());
+  w.frame(1 / 60.f);
+  EXPECT_EQ(curl->inFlight(), 0u);
+  EXPECT_EQ(Http::of(w)->inFlight(), 0u);
+  server.release();
+  for (int i = 0; i < 30; ++i) w.frame(1 / 60.f);
+  EXPECT_FALSE(ran);
+}
+
+}  // namespace
+}  // namespace ov::test

@@ -1,0 +1,101 @@
+#include "engine/xml/xml.h"
+
+#include <gtest/gtest.h>
+
+namespace ov::test {
+namespace {
+
+// The by-position view of a feed: top-level nodes, and the root's first two children.
+struct Shape {
+  size_t topCount;
+  size_t rootIndex;
+  size_t rootChildren;
+  std::string child0Text;
+  std::string child1Text;
+};
+
+struct Case {
+  const char* name;
+  std::string text;
+  Shape shape;
+};
+
+TEST(Xml, ReadsWellFormedDocumentsByPosition) {
+  const Case cases[] = {
+      {"declaration, one line",
+       R"(<?xml version="1.0" encoding="utf-8"?><feed><ids>a,b,c,d</ids><sheet>http://127.0.0.1/s.png</sheet></feed>)",
+       {2, 1, 2, "a,b,c,d", "http://127.0.0.1/s.png"}},
+      {"no declaration: the root is node 0",
+       "<feed><ids>a,b</ids><sheet>s</sheet></feed>",
+       {1, 0, 2, "a,b", "s"}},
+      {"comment before the root counts as a node",
+       "<!-- made by hand --><feed><ids>a</ids><sheet>s</sheet></feed>",
+       {2, 1, 2, "a", "s"}},
+      {"declaration and comment",
+       "<?xml version=\"1.0\"?>\n<!-- c -->\n<feed><ids>a</ids></feed>\n",
+       {3, 2, 1, "a", ""}},
+      {"indented: white space between elements is not a node",
+       "<?xml version=\"1.0\"?>\n<feed>\n  <ids>a,b,c</ids>\n\n\t<sheet>s</sheet>\n</feed>\n",
+       {2, 1, 2, "a,b,c", "s"}},
+      {"a comment inside the root counts as a child",
+       "<feed><!-- ids next --><ids>a</ids></feed>",
+       {1, 0, 2, " ids next ", "a"}},
+      {"text keeps its own white space; nested text is joined",
+       "<feed><ids> a, b </ids><sheet>http://<b>x</b>/<![CDATA[s.png]]></sheet></feed>",
+       {1, 0, 2, " a, b ", "http://x/s.png"}},
+      {"byte order mark before the declaration",
+       "\xEF\xBB\xBF<?xml version=\"1.0\"?><feed><ids>a</ids></feed>",
+       {2, 1, 1, "a", ""}},
+      {"entities are decoded", "<feed><ids>a&amp;b</ids></feed>", {1, 0, 1, "a&b", ""}},
+  };
+  for (const Case& c : cases) {
+    std::string err;
+    auto doc = XmlDocument::parse(c.text, err);
+    ASSERT_TRUE(doc) << c.name << ": " << err;
+    EXPECT_EQ(doc->childCount(), c.shape.topCount) << c.name;
+    XmlNode root = doc->child(c.shape.rootIndex);
+    EXPECT_EQ(root.name(), "feed") << c.name;
+    EXPECT_EQ(root.childCount(), c.shape.rootChildren) << c.name;
+    EXPECT_EQ(root.child(0).text(), c.shape.child0Text) << c.name;
+    EXPECT_EQ(root.child(1).text(), c.shape.child1Text) << c.name;
+  }
+}
+
+TEST(Xml, DeclarationIsNodeZeroAndPositionsPastTheEndAreEmpty) {
+  std::string err;
+  auto doc = XmlDocument::parse("<?xml version=\"1.0\"?><r><a>x</a></r>", err);
+  ASSERT_TRUE(doc) << err;
+  EXPECT_EQ(doc->child(0).name(), "xml");
+  EXPECT_EQ(doc->child(0).text(), "");
+  EXPECT_EQ(doc->child(0).childCount(), 0u);
+  XmlNode past = doc->child(5);
+  EXPECT_TRUE(past.empty());
+  EXPECT_EQ(past.childCount(), 0u);
+  EXPECT_EQ(past.name(), "");
+  EXPECT_EQ(past.text(), "");
+  EXPECT_TRUE(past.child(0).empty());
+  EXPECT_EQ(doc->child(1).child(0).child(0).text(), "x");  // the text node itself
+}
+
+TEST(Xml, MalformedTextIsAnErrorWithAReason) {
+  const char* cases[] = {
+      "",
+      "not xml at all",
+      "<feed><ids>a</feed>",
+      "<feed><ids>a</ids>",
+      "<feed></feed><second/>",
+      "<?xml version=\"1.0\"?>",
+      "<feed attr=unquoted/>",
+      "text before<feed/>",
+      "<feed/>text after",
+      "<feed/><?xml version=\"1.0\"?>",
+  };
+  for (const char* text : cases) {
+    std::string err;
+    EXPECT_FALSE(XmlDocument::parse(text, err)) << "'" << text << "'";
+    EXPECT_NE(err.find("not well-formed XML"), std::string::npos) << "'" << text << "'";
+  }
+}
+
+}  // namespace
+}  // namespace ov::test
