@@ -5,8 +5,11 @@
 
 #include "app/setup.h"
 #include "engine/core/world.h"
+#include "engine/net/fake_http.h"
+#include "engine/net/http.h"
 #include "game/register.h"
 #include "platform/codec/sdl_image_codec.h"
+#include "platform/curl/register.h"
 
 namespace ov {
 
@@ -116,6 +119,11 @@ std::unique_ptr<World> makeWorld(const AppOptions& o, std::string& err) {
   w.setImageCodec(std::make_shared<SdlImageCodec>());
   setupEngine(w);
   registerGame(w);
+  // Scenarios answer requests from their own table; every other run talks to the network.
+  if (!o.scenario.empty())
+    Http::setTransport(w, std::make_unique<FakeHttpTransport>());
+  else
+    useCurlTransport(w);
 
   if (!w.loadCatalogue(err)) return nullptr;
   return world;

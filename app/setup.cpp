@@ -5,6 +5,7 @@
 #include "engine/audio/register.h"
 #include "engine/camera/register.h"
 #include "engine/core/world.h"
+#include "engine/fx/register.h"
 #include "engine/input/register.h"
 #include "engine/net/register.h"
 #include "engine/physics/register.h"
@@ -19,6 +20,7 @@ void setupEngine(World& world) {
   registerPhysics(world);
   registerInput(world);
   registerAnim(world);
+  registerFx(world);
   registerAudio(world);
   registerNet(world);
   registerXml(world);

@@ -12,6 +12,8 @@
 #include "engine/audio/audio_system.h"
 #include "engine/camera/camera.h"
 #include "engine/core/world.h"
+#include "engine/net/fake_http.h"
+#include "engine/net/http.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "platform/headless/headless.h"
@@ -257,6 +259,40 @@ void ScenarioRunner::addPointerCommands() {
     step(1);
     return true;
   };
+  // http text|file|error|status URL VALUE... [delay SECONDS]: the fake transport's answer.
+  c["http"] = [this](const Args& in, std::string& seen) {
+    Http* http = Http::of(world_);
+    auto* fake = http ? dynamic_cast<FakeHttpTransport*>(http->transport()) : nullptr;
+    if (!fake) return seen = "the run has no fake HTTP transport", false;
+    Args a = in;
+    double delay = 0;
+    if (a.size() >= 2 && a[a.size() - 2] == "delay") {
+      if (!number(a.back(), delay) || delay < 0) return seen = "bad delay", false;
+      a.resize(a.size() - 2);
+    }
+    if (a.size() < 4) return seen = "usage: http text|file|error|status URL VALUE [delay S]", false;
+    const std::string& url = a[2];
+    if (a[1] == "text") {
+      fake->answerText(url, joined(a, 3), float(delay));
+    } else if (a[1] == "file") {
+      std::filesystem::path p = a[3];
+      if (p.is_relative()) {
+        auto fromScript = std::filesystem::path(baseDir_) / p;
+        auto fromContent = world_.assets().resolve(a[3]);
+        p = std::filesystem::exists(fromScript) ? fromScript : fromContent;
+      }
+      fake->answerFile(url, p.string(), float(delay));
+    } else if (a[1] == "error") {
+      fake->answerError(url, joined(a, 3), float(delay));
+    } else if (a[1] == "status") {
+      double code;
+      if (!number(a[3], code)) return seen = "usage: http status URL CODE [BODY]", false;
+      fake->answerStatus(url, int(code), joined(a, 4), float(delay));
+    } else {
+      return seen = "usage: http text|file|error|status URL VALUE [delay S]", false;
+    }
+    return true;
+  };
   c["ads"] = [this](const Args& a, std::string& seen) {
     TestAdNetwork* net = Ads::testNetwork(world_);
     if (!net) return seen = "the test ad network is not running", false;
@@ -448,6 +484,14 @@ void ScenarioRunner::addExpectations() {
       return seen = "usage: expect paused on|off", false;
     return audio->paused() == (a[0] == "on") ? true
                                              : (seen = audio->paused() ? "on" : "off", false);
+  };
+  e["requested"] = [this](const Args& a, std::string& seen) {
+    Http* http = Http::of(world_);
+    auto* fake = http ? dynamic_cast<FakeHttpTransport*>(http->transport()) : nullptr;
+    if (!fake || a.size() != 1) return seen = "usage: expect requested URL (fake transport)", false;
+    for (auto& u : fake->requested())
+      if (u == a[0]) return true;
+    return seen = std::to_string(fake->requested().size()) + " other requests", false;
   };
   e["quit"] = [this](const Args&, std::string& seen) {
     return world_.device().quitRequested() ? true : (seen = "no quit requested", false);
