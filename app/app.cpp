@@ -56,6 +56,7 @@ bool parseOptions(int argc, char** argv, AppOptions& o, std::string& err) {
     } else if (a == "--scenario") {
       if (!value(o.scenario)) return false;
       o.headless = true;
+      o.testRun = true;
     } else if (a == "--config") {
       if (!value(o.config)) return false;
     } else if (a == "--data-dir") {
@@ -103,9 +104,9 @@ std::unique_ptr<World> makeWorld(const AppOptions& o, std::string& err) {
   roots.push_back(build / "content");
   w.assets().setRoots(roots);
 
-  // A scenario starts from empty settings in memory unless it is given a folder.
+  // A test run starts from empty settings in memory unless it is given a folder.
   fs::path data = o.dataDir;
-  const bool inMemory = !o.scenario.empty() && data.empty();
+  const bool inMemory = o.testRun && data.empty();
   if (data.empty())
     if (const char* env = std::getenv("OVELSPIRE_DATA_DIR"); env && *env) data = env;
   if (data.empty()) data = Settings::defaultFolder();
@@ -120,7 +121,7 @@ std::unique_ptr<World> makeWorld(const AppOptions& o, std::string& err) {
   setupEngine(w);
   registerGame(w);
   // Scenarios answer requests from their own table; every other run talks to the network.
-  if (!o.scenario.empty())
+  if (o.testRun)
     Http::setTransport(w, std::make_unique<FakeHttpTransport>());
   else
     useCurlTransport(w);

@@ -20,6 +20,8 @@ struct AppOptions {
   std::string screenshot;                 // desktop: write a PNG of the window ...
   float screenshotAfter = 1;              // ... after this many seconds, then quit
   bool help = false;
+  // Settings in memory and HTTP answered by the fake transport (scenarios and tests).
+  bool testRun = false;
 };
 
 // Parses argv; false with a message in `err`.

@@ -415,17 +415,17 @@ void World::frame(float realDelta) {
     while (fixedAccumulator_ + 1e-9 >= step && steps < 8) {
       fixedAccumulator_ -= step;
       ++steps;
-      for (auto& s : subsystems_) s->fixedStep(*this, step);
+      for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->fixedStep(*this, step);
     }
     if (steps == 8) fixedAccumulator_ = std::min<double>(fixedAccumulator_, step);
   }
 
-  for (auto& s : subsystems_) s->pointerEvents(*this);
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->pointerEvents(*this);
   runUpdates();
 
   scheduler_.run(*this, time_.time);
   tweens_.advance(time_.delta);
-  for (auto& s : subsystems_) s->lateUpdate(*this);
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->lateUpdate(*this);
 
   if (!pendingScene_.empty()) {
     std::string name = std::move(pendingScene_);
