@@ -1,6 +1,7 @@
 #include "engine/render/sprite.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/world.h"
 
@@ -8,9 +9,20 @@ namespace ov {
 
 namespace {
 
+// "art/ui/btn_play.png" -> "btn_play"
+std::string pathStem(const std::string& path) {
+  return std::filesystem::path(path).stem().string();
+}
+
 std::string rectText(const PixelRect& r) {
-  return "[" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) +
-         ", " + std::to_string(r.h) + "]";
+  // Appends rather than a chain of operator+ (which trips a false -Wrestrict in g++ 12 -O2).
+  std::string out = "[";
+  for (int v : {r.x, r.y, r.w, r.h}) {
+    if (out.size() > 1) out += ", ";
+    out += std::to_string(v);
+  }
+  out += "]";
+  return out;
 }
 
 bool readRect(const Json& j, PixelRect& out, std::string& err) {
@@ -74,6 +86,7 @@ bool spriteFromObject(World& world, const Json& j, std::shared_ptr<Sprite>& out,
   }
   err = spriteProblem(texture.get(), rect, pivot, ppu);
   if (!err.empty()) return false;
+  if (name.empty()) name = pathStem(j["texture"].get<std::string>());
   out = Sprite::create(std::move(texture), rect, pivot, ppu, std::move(name));
   return true;
 }
@@ -131,9 +144,12 @@ bool spriteFromJson(World& world, const Json& j, std::shared_ptr<Sprite>& out, s
     err = "expected a picture path or a sprite object {\"texture\": ..., \"rect\": ...}";
     return false;
   }
-  auto texture = assetsOf(world).get<Texture>(world, j.get<std::string>(), err);
+  const std::string path = j.get<std::string>();
+  auto texture = assetsOf(world).get<Texture>(world, path, err);
   if (!texture) return false;
-  out = Sprite::whole(std::move(texture), configuredPixelsPerUnit(world));
+  const PixelRect whole = texture->bounds();
+  out = Sprite::create(std::move(texture), whole, Pivot{}, configuredPixelsPerUnit(world),
+                       pathStem(path));
   return true;
 }
 

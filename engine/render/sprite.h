@@ -15,8 +15,8 @@
 // or an object cutting a rectangle (every key but "texture" is optional):
 //     "sprite": { "texture": "art/sheet.png", "rect": [0, 64, 64, 64], "pivot": [0.5, 0],
 //                 "pixelsPerUnit": 100, "name": "tile_0" }
-// or null for no sprite. The name is the given "name", else the texture's file name without
-// extension ("btn_play"); the scenario runner compares sprites by it.
+// or null for no sprite. The name is the given "name", else the picture path's file name
+// without extension ("btn_play"); the scenario runner compares sprites by it.
 #pragma once
 
 #include <memory>
