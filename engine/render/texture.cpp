@@ -16,8 +16,17 @@ uint8_t toByte(float c) {
   return static_cast<uint8_t>(c * 255.0f + 0.5f);
 }
 
-float toFloat(uint8_t b) {
-  return static_cast<float>(b) / 255.0f;
+// byte / 255 for every byte, so that reading a channel costs one load.
+struct ByteFloats {
+  float v[256];
+  constexpr ByteFloats() : v() {
+    for (int i = 0; i < 256; ++i) v[i] = static_cast<float>(i) / 255.0f;
+  }
+};
+constexpr ByteFloats kByteFloats;
+
+Color toColor(const uint8_t* p) {
+  return {kByteFloats.v[p[0]], kByteFloats.v[p[1]], kByteFloats.v[p[2]], kByteFloats.v[p[3]]};
 }
 
 bool validSide(int s) {
@@ -69,8 +78,7 @@ std::shared_ptr<Texture> Texture::clone() const {
 Color Texture::getPixel(int x, int y) const {
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
-  const uint8_t* p = &rgba_[offset(x, y)];
-  return {toFloat(p[0]), toFloat(p[1]), toFloat(p[2]), toFloat(p[3])};
+  return toColor(&rgba_[offset(x, y)]);
 }
 
 void Texture::touch(int x, int y) {
@@ -96,12 +104,11 @@ void Texture::setPixel(int x, int y, Color c) {
 }
 
 std::vector<Color> Texture::getPixels() const {
-  std::vector<Color> out;
-  out.reserve(static_cast<size_t>(width_) * height_);
+  std::vector<Color> out(static_cast<size_t>(width_) * height_);
+  Color* c = out.data();
   for (int y = 0; y < height_; ++y) {
     const uint8_t* p = &rgba_[offset(0, y)];
-    for (int x = 0; x < width_; ++x, p += 4)
-      out.push_back({toFloat(p[0]), toFloat(p[1]), toFloat(p[2]), toFloat(p[3])});
+    for (int x = 0; x < width_; ++x, p += 4, ++c) *c = toColor(p);
   }
   return out;
 }
