@@ -150,8 +150,11 @@ class Describe {
 // Maps class names to descriptions and factories. One per World.
 class Registry {
  public:
+  // Registers T under `name`. A class or a name registered already is left as it is (its
+  // description may be in use by live components).
   template <class T>
   void add(const std::string& name) {
+    if (byName_.count(name) || byType_.count(typeid(T))) return;
     auto info = std::make_unique<ClassInfo>();
     info->name = name;
     info->type = typeid(T);
