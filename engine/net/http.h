@@ -1,15 +1,15 @@
 // HTTP GET for text and for decoded pictures, completed on the main thread.
 //
-//   Http::getText(*this, url, [h = handle<Loader>()](const HttpTextResult& r) {
-//     if (r.ok) h->apply(r.text); else h->world().log("record: " + r.error);
+//   Http::getText(*this, url, [this](const HttpTextResult& r) {
+//     if (r.ok) apply(r.text); else world().log("record: " + r.error);
 //   });
 //
 // A request belongs to the component that made it (its owner). Its completion is a callback
 // run in frame phase 6 (Subsystem::lateUpdate), never inside the call that started it, and
 // only while the owner exists: when the owner is destroyed the request is dropped, its
 // transfer cancelled, and the callback never runs. A disabled owner, or one on an inactive
-// object, still gets its completion. Capture a handle, not `this`, when the callback may
-// outlive the frame in which it runs.
+// object, still gets its completion. So the callback may capture its owner's `this`; any
+// other object it touches should be reached through a handle.
 //
 // Safe by default: only http and https addresses (redirects too, enforced by the transport);
 // at most 5 redirects; a connect time limit and an overall time limit; a size cap for text
@@ -22,7 +22,7 @@
 //   "http.maxImageSide"    pixels, default 4096
 // Every failure (no such host, refused, HTTP status outside 200-299, timed out, over a cap,
 // a bad picture, an unsupported address) completes the request with ok == false and a reason
-// in `error`; nothing here logs or throws.
+// in `error`; nothing here throws, and the only log line is for a World without Http.
 //
 // Pictures are PNG or JPEG, decoded with the World's ImageCodec (World::setImageCodec).
 //

@@ -61,9 +61,11 @@ bool CurlHttpTransport::configure(CURL* e, const HttpTransferRequest& r, Transfe
   return ok;
 }
 
-CurlHttpTransport::CurlHttpTransport() {
+CurlHttpTransport::CurlHttpTransport(int maxConnectionsPerHost) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   multi_ = curl_multi_init();
+  if (multi_ && maxConnectionsPerHost > 0)
+    curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, long(maxConnectionsPerHost));
 }
 
 CurlHttpTransport::~CurlHttpTransport() {
@@ -93,6 +95,7 @@ void CurlHttpTransport::start(HttpTransferId id, const HttpTransferRequest& requ
     return;
   }
   transfers_[id] = std::move(t);
+  kick_ = true;
 }
 
 void CurlHttpTransport::poll(float, std::vector<HttpTransferResult>& done) {
@@ -101,6 +104,14 @@ void CurlHttpTransport::poll(float, std::vector<HttpTransferResult>& done) {
     failed_.clear();
   }
   if (transfers_.empty()) return;
+  // One poll() over every socket; the transfers are driven only when a socket is ready or
+  // one of libcurl's timers (time limits, new transfers, resolver) is due.
+  int ready = 0;
+  curl_multi_poll(multi_, nullptr, 0, 0, &ready);
+  long due = -1;
+  curl_multi_timeout(multi_, &due);
+  if (ready == 0 && due != 0 && !kick_) return;
+  kick_ = false;
   int running = 0;
   curl_multi_perform(multi_, &running);
   int queued = 0;

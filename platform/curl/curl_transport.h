@@ -8,8 +8,10 @@
 //   - the request's connect time limit and overall time limit
 //   - the request's size cap: a declared larger body is refused at once, and a body that
 //     grows past the cap aborts the transfer ("body larger than N bytes")
-// Costs: start is one easy handle; a poll is one curl_multi_perform over the transfers in
-// flight (nothing at all when there are none).
+// At most `maxConnectionsPerHost` connections to one host at a time (0: no limit); further
+// transfers wait inside libcurl for a free, kept-alive connection.
+// Costs: start is one easy handle; a poll is one poll() over the transfers' sockets, plus one
+// curl_multi_perform when a socket is ready or a timer is due (nothing when idle).
 #pragma once
 
 #include <curl/curl.h>
@@ -25,7 +27,7 @@ namespace ov {
 
 class CurlHttpTransport : public HttpTransport {
  public:
-  CurlHttpTransport();
+  explicit CurlHttpTransport(int maxConnectionsPerHost = 6);
   ~CurlHttpTransport() override;
   CurlHttpTransport(const CurlHttpTransport&) = delete;
   CurlHttpTransport& operator=(const CurlHttpTransport&) = delete;
@@ -46,6 +48,7 @@ class CurlHttpTransport : public HttpTransport {
   CURLM* multi_ = nullptr;
   std::map<HttpTransferId, std::unique_ptr<Transfer>> transfers_;
   std::vector<HttpTransferResult> failed_;  // could not start; reported by the next poll
+  bool kick_ = false;                       // a transfer was added since the last perform
 };
 
 }  // namespace ov

@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   httplib::Server server;
+  server.set_tcp_nodelay(true);  // small answers go out at once, not after a delayed ack
   ov::publisher::serveFolder(server, root, [quiet](const std::string& line) {
     if (quiet) return;
     std::printf("%s\n", line.c_str());

@@ -195,5 +195,26 @@ TEST_F(CurlHttp, OwnerDestroyedMidTransferCancelsItAndNoCompletionRuns) {
   EXPECT_FALSE(ran);
 }
 
+TEST_F(CurlHttp, ConnectionsPerHostAreCappedAndWaitingRequestsStillComplete) {
+  Http::setTransport(w, std::make_unique<CurlHttpTransport>(2));
+  int done = 0;
+  HttpRequestId first = 0;
+  for (int i = 0; i < 6; ++i) {
+    HttpRequestId id = Http::getText(*owner, server.url("/slow.txt"), [&](HttpTextResult r) {
+      EXPECT_TRUE(r.ok) << r.error;
+      ++done;
+    });
+    if (i == 0) first = id;
+  }
+  ASSERT_TRUE(pumpUntil([&] { return server.held() == 2; }));
+  for (int i = 0; i < 30; ++i) w.frame(1 / 60.f);
+  EXPECT_EQ(server.held(), 2);  // the other four wait for a connection
+  Http::cancel(w, first);       // frees a connection for a waiting request
+  ASSERT_TRUE(pumpUntil([&] { return server.held() == 3; }));
+  server.release();
+  ASSERT_TRUE(pumpUntil([&] { return done == 5; }));
+  EXPECT_EQ(Http::of(w)->inFlight(), 0u);
+}
+
 }  // namespace
 }  // namespace ov::test

@@ -19,6 +19,7 @@ class LocalServer {
  public:
   explicit LocalServer(size_t threads = 8) {
     server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    server.set_tcp_nodelay(true);
   }
   ~LocalServer() { stop(); }
 
@@ -43,7 +44,13 @@ class LocalServer {
   // For handlers that hold their answer: waits until release() (or `limit` passes).
   void holdUntilReleased(std::chrono::milliseconds limit = std::chrono::seconds(10)) {
     std::unique_lock<std::mutex> lock(mutex_);
+    ++held_;
     cv_.wait_for(lock, limit, [this] { return released_; });
+  }
+  // Requests that have reached holdUntilReleased so far.
+  int held() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return held_;
   }
   void release() {
     {
@@ -61,6 +68,7 @@ class LocalServer {
   std::mutex mutex_;
   std::condition_variable cv_;
   bool released_ = false;
+  int held_ = 0;
 };
 
 // A port on 127.0.0.1 where nothing listens (bound once, then closed).
