@@ -130,27 +130,25 @@ void World::index(GameObject& o) {
   byTag_[o.tag_][o.serial_] = &o;
 }
 
+namespace {
+using Index = std::unordered_map<std::string, std::map<uint64_t, GameObject*>>;
+void dropFrom(Index& index, const std::string& key, uint64_t serial) {
+  auto it = index.find(key);
+  if (it == index.end()) return;
+  it->second.erase(serial);
+  if (it->second.empty()) index.erase(it);
+}
+}  // namespace
+
 void World::unindex(GameObject& o) {
-  auto drop = [&](auto& map, const std::string& key) {
-    auto it = map.find(key);
-    if (it == map.end()) return;
-    it->second.erase(o.serial_);
-    if (it->second.empty()) map.erase(it);
-  };
-  drop(byName_, o.name_);
-  drop(byTag_, o.tag_);
+  dropFrom(byName_, o.name_, o.serial_);
+  dropFrom(byTag_, o.tag_, o.serial_);
 }
 
 void World::renamed(GameObject& o, const std::string& oldName, const std::string& oldTag) {
   if (o.destroyed_ || !o.activeInHierarchy()) return;
-  auto drop = [&](auto& map, const std::string& key) {
-    auto it = map.find(key);
-    if (it == map.end()) return;
-    it->second.erase(o.serial_);
-    if (it->second.empty()) map.erase(it);
-  };
-  drop(byName_, oldName);
-  drop(byTag_, oldTag);
+  dropFrom(byName_, oldName, o.serial_);
+  dropFrom(byTag_, oldTag, o.serial_);
   index(o);
 }
 
@@ -182,6 +180,24 @@ std::vector<GameObject*> World::objects() const {
 }
 
 // ---- copies ----
+
+namespace {
+// Gives a detached copy the world placement asked for, in the space of the parent it is
+// about to get.
+void placeCopy(GameObject& root, Vec3 position, float rotation, Vec3 scale, GameObject* parent) {
+  if (!parent) {
+    root.setLocalPosition(position);
+    root.setLocalRotation(rotation);
+    root.setLocalScale(scale);
+    return;
+  }
+  auto div = [](float a, float b) { return b == 0 ? a : a / b; };
+  const Vec3 ps = parent->worldScale();
+  root.setLocalPosition(parent->inverseTransformPoint(position));
+  root.setLocalRotation(rotation - parent->rotation());
+  root.setLocalScale({div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)});
+}
+}  // namespace
 
 std::shared_ptr<GameObject> World::cloneTree(GameObject& src, GameObject* parent,
                                              std::map<GameObject*, GameObject*>& objects,
@@ -224,22 +240,8 @@ GameObject* World::instantiate(GameObject& tmpl, std::optional<Vec3> position,
                   }};
   for (auto& [from, to] : components)
     for (auto& f : from->info_->fields) f.copy(*to, *from, ctx);
-  // World placement first, then the new parent (keeping that placement).
-  root->localPosition_ = position.value_or(tmpl.position());
-  root->localRotation_ = rotation.value_or(tmpl.rotation());
-  root->localScale_ = tmpl.worldScale();
-  if (parent) {
-    const Vec3 wp = root->localPosition_;
-    const float wr = root->localRotation_;
-    root->parent_ = parent;
-    root->setPosition(wp);
-    root->setRotation(wr);
-    const Vec3 ps = parent->worldScale();
-    auto div = [](float a, float b) { return b == 0 ? a : a / b; };
-    root->localScale_ = {div(root->localScale_.x, ps.x), div(root->localScale_.y, ps.y),
-                         div(root->localScale_.z, ps.z)};
-    root->parent_ = nullptr;
-  }
+  placeCopy(*root, position.value_or(tmpl.position()), rotation.value_or(tmpl.rotation()),
+            tmpl.worldScale(), parent);
   adopt(root, parent);
   return root.get();
 }
@@ -252,16 +254,8 @@ GameObject* World::instantiate(const Prefab& prefab, std::optional<Vec3> positio
     return nullptr;
   }
   auto root = b.roots[0];
-  if (position) root->localPosition_ = *position;
-  if (rotation) root->localRotation_ = *rotation;
-  if (parent) {
-    const Vec3 wp = root->localPosition_;
-    const float wr = root->localRotation_;
-    root->parent_ = parent;
-    root->setPosition(wp);
-    root->setRotation(wr);
-    root->parent_ = nullptr;
-  }
+  placeCopy(*root, position.value_or(root->localPosition_), rotation.value_or(root->localRotation_),
+            root->localScale_, parent);
   adopt(root, parent);
   return root.get();
 }

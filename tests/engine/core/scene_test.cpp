@@ -131,6 +131,18 @@ TEST_F(Scenes, CopyOfTemplateRemapsInternalReferencesAndKeepsActivation) {
   GameObject* placed = w.instantiate(*tmpl, Vec3{-1, -1, 0});
   placed->setActive(true);
   EXPECT_EQ(w.find("brain"), placed->findChild("brain"));
+
+  // under a moved, scaled, turned parent the copy keeps the world placement asked for
+  GameObject& holder = w.create("holder");
+  holder.setLocalPosition({5, 0, 0});
+  holder.setLocalScale({2, 2, 1});
+  holder.setLocalRotation(90);
+  GameObject* held = w.instantiate(*tmpl, Vec3{1, 1, 0}, 0.0f, &holder);
+  EXPECT_EQ(held->parent(), &holder);
+  EXPECT_NEAR(held->position().x, 1, 1e-4);
+  EXPECT_NEAR(held->position().y, 1, 1e-4);
+  EXPECT_NEAR(held->rotation(), 0, 1e-4);
+  EXPECT_NEAR(held->worldScale().x, 1, 1e-4);
 }
 
 TEST_F(Scenes, PrefabFieldsLoadAndCopiesComeAlive) {
