@@ -4,11 +4,21 @@
 #include "game/ads/my_ads_manager.h"
 #include "game/audio/intro.h"
 #include "game/audio/sound.h"
+#include "game/audio/sound_effect.h"
 #include "game/audio/sound_setting.h"
+#include "game/motion/tween_manager.h"
+#include "game/motion/tween_press.h"
+#include "game/motion/tween_press2.h"
+#include "game/motion/tween_scroll_eff.h"
 #include "game/scenes/button_control.h"
 #include "game/scenes/check_active.h"
 #include "game/scenes/loading.h"
 #include "game/scenes/lock_badge.h"
+#include "game/treatments/active_to_play.h"
+#include "game/treatments/choose_hoa.h"
+#include "game/treatments/control1.h"
+#include "game/treatments/drap_item.h"
+#include "game/treatments/show_popup.h"
 
 namespace ov {
 
@@ -23,6 +33,18 @@ void registerGame(World& world) {
   r.add<Sound>("Sound");
   r.add<SoundSetting>("SoundSetting");
   r.add<intro>("intro");
+  r.add<SoundEffect>("SoundEffect");
+  // treatments
+  r.add<DrapItem>("DrapItem");
+  r.add<ActiveToPlay>("ActiveToPlay");
+  r.add<Control1>("Control1");
+  r.add<ShowPopup>("ShowPopup");
+  r.add<ChooseHoa>("ChooseHoa");
+  // motion
+  r.add<TweenManager>("TweenManager");
+  r.add<TweenPress>("TweenPress");
+  r.add<TweenPress2>("TweenPress2");
+  r.add<TweenScrollEff>("TweenScrollEff");
   // ads
   r.add<MyAdsManager>("MyAdsManager");
 }

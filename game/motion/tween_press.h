@@ -1,0 +1,19 @@
+// TweenPress: a button that shrinks and grows back when clicked, then sends its action by
+// name (PressEffect). A click does nothing while an active object named "Privacy" exists (a
+// privacy popup is shown). No time-scale test: a click while paused starts the effect and
+// the action waits for the game to resume.
+#pragma once
+
+#include "game/motion/press_effect.h"
+
+namespace ov {
+
+class TweenPress : public PressEffect {
+ public:
+  static void describe(Describe<TweenPress>& d);
+
+  // Press() unless "Privacy" is shown.
+  void onClick() override;
+};
+
+}  // namespace ov
