@@ -4,6 +4,9 @@
 #include "app/app.h"
 #include "engine/core/world.h"
 #include "platform/headless/headless.h"
+#ifdef OVELSPIRE_HAS_DESKTOP
+#include "platform/sdl/desktop.h"
+#endif
 
 int main(int argc, char** argv) {
   ov::AppOptions options;
@@ -22,6 +25,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (options.headless) return ov::runHeadless(*world, options);
+#ifdef OVELSPIRE_HAS_DESKTOP
+  return ov::runDesktop(*world, options);
+#else
   std::fprintf(stderr, "ovelspire: this build has no window front end; use --headless\n");
   return 1;
+#endif
 }

@@ -1,0 +1,63 @@
+#include "platform/sdl/desktop.h"
+
+#include <cstdio>
+
+#include "engine/core/world.h"
+#include "platform/headless/headless.h"
+#include "platform/sdl/device_services.h"
+#include "platform/sdl/frame_pacer.h"
+#include "platform/sdl/front_end.h"
+
+namespace ov {
+
+namespace {
+
+WindowOptions windowOptions(World& world, const AppOptions& o) {
+  WindowOptions w;
+  w.width = o.windowWidth > 0 ? o.windowWidth : world.config().get<int>("window.width", 540);
+  w.height = o.windowHeight > 0 ? o.windowHeight : world.config().get<int>("window.height", 900);
+  return w;
+}
+
+}  // namespace
+
+int runDesktop(World& world, const AppOptions& options) {
+  std::string err;
+  auto fe = FrontEnd::open(world, windowOptions(world, options), err);
+  if (!fe) {
+    std::fprintf(stderr, "ovelspire: %s\n", err.c_str());
+    world.shutdown();
+    return 1;
+  }
+  installDesktopDevice(world);
+  if (!openFirstScene(world, options.scene)) {
+    world.shutdown();
+    return 1;
+  }
+  FramePacer pacer(fe->vsync());
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  int rc = 0;
+  while (true) {
+    const float dt = pacer.beginFrame();
+    if (!fe->pollEvents()) break;
+    world.frame(dt);
+    if (world.device().quitRequested()) break;
+    fe->mix();
+    fe->draw();
+    if (!options.screenshot.empty() &&
+        (SDL_GetPerformanceCounter() - start) / frequency >= options.screenshotAfter) {
+      if (!fe->saveScreenshot(options.screenshot, err)) {
+        std::fprintf(stderr, "ovelspire: %s\n", err.c_str());
+        rc = 1;
+      }
+      break;
+    }
+    fe->present();
+    pacer.endFrame();
+  }
+  world.shutdown();
+  return rc;
+}
+
+}  // namespace ov

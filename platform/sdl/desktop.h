@@ -1,0 +1,20 @@
+// The desktop front end's entry point.
+#pragma once
+
+#include "app/app.h"
+
+namespace ov {
+
+class World;
+
+// Runs the game in a window until it is closed or the game quits: opens the window (size
+// from options, else config "window.width" x "window.height", else 540 x 900), plugs in the
+// desktop's device services (open URL, reachability), opens options.scene or the first scene,
+// then runs frames paced by vsync (or about 60 a second without it). With options.screenshot
+// it writes a PNG of the window options.screenshotAfter seconds after start and exits.
+// Calls world.shutdown() before it returns. Returns the process exit code: 0, or 1 (with a
+// message on stderr) when there is no display, the scene is refused or the screenshot cannot
+// be written.
+int runDesktop(World& world, const AppOptions& options);
+
+}  // namespace ov

@@ -1,0 +1,60 @@
+#include "platform/sdl/device_services.h"
+
+#include <SDL.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
+#include <memory>
+#include <optional>
+
+#include "engine/core/world.h"
+
+namespace ov {
+
+void installDesktopDevice(World& world) {
+  world.device().setURLOpener([&world](const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) world.log("could not open " + url + ": " + SDL_GetError());
+  });
+  world.device().setReachabilityProbe(cachedReachability());
+}
+
+Reachability probeInterfaces() {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return Reachability::None;
+  Reachability r = Reachability::None;
+  for (const ifaddrs* i = list; i; i = i->ifa_next) {
+    if (!i->ifa_addr) continue;
+    const int family = i->ifa_addr->sa_family;
+    const unsigned flags = i->ifa_flags;
+    if ((family == AF_INET || family == AF_INET6) && (flags & IFF_UP) && (flags & IFF_RUNNING) &&
+        !(flags & IFF_LOOPBACK)) {
+      r = Reachability::Some;
+      break;
+    }
+  }
+  freeifaddrs(list);
+  return r;
+}
+
+std::function<Reachability()> cachedReachability(std::chrono::milliseconds interval,
+                                                 std::function<Reachability()> probe) {
+  using Clock = std::chrono::steady_clock;
+  struct Cache {
+    std::function<Reachability()> probe;
+    std::chrono::milliseconds interval;
+    std::optional<Clock::time_point> asked;
+    Reachability last = Reachability::None;
+  };
+  auto cache = std::make_shared<Cache>(Cache{std::move(probe), interval, std::nullopt});
+  return [cache] {
+    const auto now = Clock::now();
+    if (!cache->asked || now - *cache->asked >= cache->interval) {
+      cache->last = cache->probe ? cache->probe() : Reachability::None;
+      cache->asked = now;
+    }
+    return cache->last;
+  };
+}
+
+}  // namespace ov

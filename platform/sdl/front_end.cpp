@@ -1,0 +1,195 @@
+#include "platform/sdl/front_end.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+
+#include "engine/ads/ads.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/world.h"
+#include "platform/sdl/scene_drawer.h"
+
+namespace ov {
+
+namespace {
+
+int clampSide(int v) {
+  return v < WindowOptions::kMinSide ? WindowOptions::kMinSide
+                                     : (v > WindowOptions::kMaxSide ? WindowOptions::kMaxSide : v);
+}
+
+SDL_Rect clipOf(const WindowBox& b) {
+  const int x0 = static_cast<int>(std::lround(b.x)), y0 = static_cast<int>(std::lround(b.y));
+  const int x1 = static_cast<int>(std::lround(b.x + b.w));
+  const int y1 = static_cast<int>(std::lround(b.y + b.h));
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+bool isRealDisplay(const char* current, const char* requested) {
+  if (!current) return false;
+  const std::string d = current;
+  if (d != "offscreen" && d != "dummy") return true;
+  // A driver without a screen only when it was asked for by name.
+  const std::string asked = requested ? requested : "";
+  return asked.find(d) != std::string::npos;
+}
+
+std::unique_ptr<FrontEnd> FrontEnd::open(World& world, const WindowOptions& options,
+                                         std::string& err) {
+  std::unique_ptr<FrontEnd> fe(new FrontEnd(world));
+  if (!fe->create(options, err)) return nullptr;
+  return fe;
+}
+
+bool FrontEnd::create(const WindowOptions& o, std::string& err) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    err = std::string("no display: ") + SDL_GetError();
+    return false;
+  }
+  sdlStarted_ = true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!isRealDisplay(driver, SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+    err = std::string("no display (SDL found only its '") + (driver ? driver : "") +
+          "' video driver; set DISPLAY, or SDL_VIDEODRIVER=offscreen to run without a screen)";
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             clampSide(o.width), clampSide(o.height),
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    err = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  const Uint32 sync = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | sync);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    err = std::string("no renderer: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GetRendererInfo(renderer_, &info_);
+  if (!o.vsync) info_.flags &= ~static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC);
+  textures_ =
+      std::make_unique<TextureCache>(renderer_, [this](const std::string& l) { world_.log(l); });
+  if (o.sound) mixer_ = std::make_unique<Mixer>([this](const std::string& l) { world_.log(l); });
+  return true;
+}
+
+FrontEnd::~FrontEnd() {
+  mixer_.reset();
+  textures_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlStarted_) SDL_Quit();
+}
+
+bool FrontEnd::pollEvents() {
+  InputState& in = world_.input();
+  pointerState_.beginFrame(in);
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  pointerFit_ = fitView(world_, static_cast<float>(ww), static_cast<float>(wh));
+  const AdLayout ads = layoutAds(Ads::testNetwork(world_), pointerFit_.box);
+  bool open = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT ||
+        (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+      open = false;
+    } else if (isBackKey(e)) {
+      in.backDown = true;
+    } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
+      toggleFullscreen();
+    } else if (auto p =
+                   pointerSource_.translate(e, static_cast<float>(ww), static_cast<float>(wh))) {
+      handlePointer(*p, ads);
+    }
+  }
+  return open;
+}
+
+void FrontEnd::handlePointer(const PointerEvent& p, const AdLayout& ads) {
+  using Kind = PointerEvent::Kind;
+  if (p.kind == Kind::Down && adPointer_.press(ads, p.at)) return;
+  if (adPointer_.holding()) {
+    if (p.kind == Kind::Up) adPointer_.release(Ads::testNetwork(world_), ads, p.at);
+    return;
+  }
+  pointerState_.apply(p.kind, pointerFit_.toScreen(p.at), world_.input());
+}
+
+void FrontEnd::mix() {
+  if (!mixer_) return;
+  if (AudioSystem* audio = AudioSystem::of(world_)) mixer_->sync(audio->voices(), audio->paused());
+}
+
+void FrontEnd::draw() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  drawFit_ = fitView(world_, static_cast<float>(w), static_cast<float>(h));
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect clip = clipOf(drawFit_.box);
+  SDL_RenderSetClipRect(renderer_, &clip);
+  drawn_ = drawScene(renderer_, *textures_, world_, drawFit_);
+  drawAds(renderer_, layoutAds(Ads::testNetwork(world_), drawFit_.box));
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (++frames_ % 60 == 0) textures_->prune();
+}
+
+void FrontEnd::present() {
+  SDL_RenderPresent(renderer_);
+}
+
+bool FrontEnd::frame(float dt) {
+  if (!pollEvents()) return false;
+  world_.frame(dt);
+  mix();
+  draw();
+  present();
+  return true;
+}
+
+bool FrontEnd::readPixels(Image& out, std::string& err) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+    err = std::string("no picture to read: ") + SDL_GetError();
+    return false;
+  }
+  out.width = w;
+  out.height = h;
+  out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) !=
+      0) {
+    err = std::string("cannot read the window: ") + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+bool FrontEnd::saveScreenshot(const std::string& file, std::string& err) {
+  Image image;
+  if (!readPixels(image, err)) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height,
+                                                      32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    err = SDL_GetError();
+    return false;
+  }
+  const bool ok = IMG_SavePNG(s, file.c_str()) == 0;
+  if (!ok) err = "cannot write " + file + ": " + IMG_GetError();
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+void FrontEnd::toggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    world_.log(std::string("full screen: ") + SDL_GetError());
+}
+
+}  // namespace ov

@@ -1,0 +1,111 @@
+// The desktop window: SDL's video, a portrait window that keeps the camera's aspect, drawing,
+// the pointer and keys, and sound.
+//
+// open() starts SDL's video and events, opens the window (resizable, high-density aware: it
+// draws at the drawable size, so a 2x screen gets twice the pixels) with an accelerated,
+// vsynced renderer, or the software renderer when there is no accelerated one, and the sound
+// device (none: silence). One frame is
+//     pollEvents();  world.frame(dt);  mix();  draw();  present();
+// (frame() does all of it). The window shows black bars where its shape differs from the
+// camera's aspect; the view is cleared to black before the sprites are drawn, and the test
+// ad network's adverts go over them (ad_overlay.h).
+//
+// Events: closing the window ends the run (pollEvents returns false), F11 toggles full
+// screen, Escape and AC_BACK are the back key, the primary pointer is routed through the
+// adverts and the letterbox into world.input() (pointer_input.h).
+//
+// One FrontEnd at a time per process (SDL's video is one per process); it quits SDL when it
+// goes. Costs: a frame is the draw (scene_drawer.h) plus SDL's present.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/image.h"
+#include "platform/sdl/ad_overlay.h"
+#include "platform/sdl/mixer.h"
+#include "platform/sdl/pointer_input.h"
+#include "platform/sdl/texture_cache.h"
+#include "platform/sdl/viewport.h"
+
+namespace ov {
+
+class World;
+
+// False when SDL fell back to a video driver without a screen (offscreen, dummy) that was not
+// asked for (`requested`: the SDL_VIDEODRIVER hint or variable, a comma-separated list of
+// names): without a display a window would run unseen.
+bool isRealDisplay(const char* current, const char* requested);
+
+struct WindowOptions {
+  static constexpr int kMinSide = 64, kMaxSide = 10000;
+  int width = 540;  // window size in screen coordinates (logical pixels)
+  int height = 900;
+  std::string title = "Ovelspire";
+  bool vsync = true;
+  bool sound = true;  // false: no sound device is opened
+};
+
+class FrontEnd {
+ public:
+  // nullptr with a reason in `err` when there is no display (isRealDisplay) or no renderer.
+  static std::unique_ptr<FrontEnd> open(World& world, const WindowOptions& options,
+                                        std::string& err);
+  ~FrontEnd();
+  FrontEnd(const FrontEnd&) = delete;
+  FrontEnd& operator=(const FrontEnd&) = delete;
+
+  // Begins the frame's input and reads every waiting event into world.input(). False once
+  // the window was closed.
+  bool pollEvents();
+  // Hands AudioSystem's voices and pause to the mixer.
+  void mix();
+  // Draws the frame into the back buffer (shown by present()).
+  void draw();
+  void present();
+  // pollEvents, World::frame(dt), mix, draw, present; false when the window was closed.
+  bool frame(float dt);
+
+  // The pixels drawn by the last draw(), before present(): the whole window at drawable size.
+  bool readPixels(Image& out, std::string& err);
+  // Writes them as a PNG file.
+  bool saveScreenshot(const std::string& file, std::string& err);
+
+  void toggleFullscreen();
+
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  const SDL_RendererInfo& rendererInfo() const { return info_; }
+  bool softwareRenderer() const { return (info_.flags & SDL_RENDERER_SOFTWARE) != 0; }
+  bool vsync() const { return (info_.flags & SDL_RENDERER_PRESENTVSYNC) != 0; }
+  TextureCache& textures() { return *textures_; }
+  Mixer& mixer() { return *mixer_; }
+  // The view in drawable pixels as last drawn, and in window coordinates as last polled.
+  const ViewFit& drawFit() const { return drawFit_; }
+  const ViewFit& pointerFit() const { return pointerFit_; }
+  // Pictures drawn by the last draw().
+  int lastDrawn() const { return drawn_; }
+
+ private:
+  explicit FrontEnd(World& world) : world_(world) {}
+  bool create(const WindowOptions& options, std::string& err);
+  void handlePointer(const PointerEvent& p, const AdLayout& ads);
+
+  World& world_;
+  bool sdlStarted_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_RendererInfo info_{};
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<Mixer> mixer_;
+  PointerSource pointerSource_;
+  PointerState pointerState_;
+  AdPointer adPointer_;
+  ViewFit drawFit_, pointerFit_;
+  int drawn_ = 0;
+  unsigned frames_ = 0;
+};
+
+}  // namespace ov
