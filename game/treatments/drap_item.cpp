@@ -89,6 +89,9 @@ void DrapItem::raiseLayer() {
 }
 
 void DrapItem::glideHome() {
+  // A new glide takes over from one still under way (both end home, the newer one drives), so
+  // that a pickup has only one glide to end.
+  if (glide_) world().tweens().kill(glide_);
   glide_ = world().tweens().start(gameObject(), TweenProperty::LocalPosition, positionDefaultToUse,
                                   kGlideSeconds);
 }

@@ -225,6 +225,23 @@ TEST_F(DrapItemTest, APickupEndsAGlideHomeThatIsStillUnderWay) {
   EXPECT_TRUE(near(at(), {2, 3}));
 }
 
+TEST_F(DrapItemTest, APickupEndsBothGlidesWhenAStepEndedDuringAReturn) {
+  make();
+  press(kHome);
+  moveTo({-2, 3});
+  release();  // the glide of the release
+  step(3);
+  sendToolHome(&tool());        // a second glide home, from where the tool is
+  collider().setEnabled(true);  // woken again before it has arrived
+  step(2);
+  press(at());
+  ASSERT_TRUE(tool().moving);
+  moveTo({2, 3});
+  EXPECT_TRUE(near(at(), {2, 3}));  // no glide left to pull it away from the finger
+  moveTo({2.5f, -1});
+  EXPECT_TRUE(near(at(), {2.5f, -1}));
+}
+
 TEST_F(DrapItemTest, AToolWithoutARendererStillDragsAndMovesItsChildOrders) {
   make(R"({"objects": [
     {"name": "Main Camera", "components": [{"type": "Camera"}]},
