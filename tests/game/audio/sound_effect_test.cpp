@@ -104,6 +104,18 @@ TEST_F(SoundEffectTest, FinishActionPicksEachClipOfTheListAndPlaysItOnce) {
   EXPECT_EQ(heard, (std::set<std::string>{"done_1", "done_2", "done_3"}));
 }
 
+TEST_F(SoundEffectTest, ASecondFinishActionCutsTheFirstAndStartsItsPickAfresh) {
+  fx().audio_DoneAction = {fx().audio_tiem};  // one clip: the second pick is the same one
+  fx().PlayAudioFinishAction();
+  step(6);
+  const float into = source().time();
+  ASSERT_GT(into, 0);
+  fx().PlayAudioFinishAction();
+  EXPECT_EQ(playing("BGScreen"), "done_3");
+  step();
+  EXPECT_LT(source().time(), into);
+}
+
 TEST_F(SoundEffectTest, FinishActionWithAnEmptyListOrAnEmptyPickOnlyStops) {
   fx().audio_DoneAction.clear();
   fx().PlayAudioXanuoc();
