@@ -53,6 +53,37 @@ TEST_F(AdsTest, DevelopmentBuildSkipsBannerAndInterstitialCalls) {
   w().device().setDevelopmentBuild(false);
   MyAdsManager::ShowBanner(w());
   EXPECT_NE(net->visibleBanner(), nullptr);
+  w().device().setDevelopmentBuild(true);
+  MyAdsManager::HideBanner(w());
+  EXPECT_NE(net->visibleBanner(), nullptr);
+}
+
+TEST_F(AdsTest, ASecondManagerMakesNothingButItsStartHidesTheBanner) {
+  net->fillNow();
+  MyAdsManager::ShowBanner(w());
+  ASSERT_NE(net->visibleBanner(), nullptr);
+  const auto banner = MyAdsManager::state(w()).bannerView;
+  const auto interstitial = MyAdsManager::state(w()).interstitial;
+  build(R"({"objects": [{"name": "Ads2", "components": [{"type": "MyAdsManager"}]}]})");
+  frames(1);
+  EXPECT_EQ(net->visibleBanner(), nullptr);
+  EXPECT_EQ(MyAdsManager::state(w()).bannerView, banner);
+  EXPECT_EQ(MyAdsManager::state(w()).interstitial, interstitial);
+  EXPECT_EQ(net->loadsStarted(), 2);
+}
+
+TEST_F(AdsTest, AClosedInterstitialIsReplacedAndTheNewOneShowsOnceLoaded) {
+  net->fillNow();
+  MyAdsManager::ShowInterStitial(w());
+  const auto first = MyAdsManager::state(w()).interstitial;
+  ASSERT_TRUE(net->closeInterstitial());
+  EXPECT_TRUE(w().device().logged("close called"));
+  EXPECT_NE(MyAdsManager::state(w()).interstitial, first);
+  MyAdsManager::ShowInterStitial(w());  // still loading
+  EXPECT_EQ(net->showingInterstitial(), nullptr);
+  net->fillNow();
+  MyAdsManager::ShowInterStitial(w());
+  EXPECT_EQ(net->showingInterstitial(), MyAdsManager::state(w()).interstitial.get());
 }
 
 }  // namespace
