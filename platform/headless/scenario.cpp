@@ -59,6 +59,24 @@ std::string fmt(double v) {
   std::snprintf(b, sizeof b, "%g", v);
   return b;
 }
+// The run's fake HTTP transport, or nullptr when it talks to the network.
+FakeHttpTransport* fakeHttp(World& world) {
+  Http* http = Http::of(world);
+  return http ? dynamic_cast<FakeHttpTransport*>(http->transport()) : nullptr;
+}
+// Clip names of the playing audio sources on an object and below it.
+std::vector<std::string> playingClips(GameObject& root) {
+  std::vector<std::string> out;
+  std::vector<GameObject*> todo{&root};
+  while (!todo.empty()) {
+    GameObject* g = todo.back();
+    todo.pop_back();
+    for (auto* s : g->getComponents<AudioSource>())
+      if (s->isPlaying() && s->clip()) out.push_back(s->clip()->name());
+    for (auto* k : g->children()) todo.push_back(k);
+  }
+  return out;
+}
 std::string fmt(Vec3 v) {
   return "(" + fmt(v.x) + ", " + fmt(v.y) + ")";
 }
@@ -261,8 +279,7 @@ void ScenarioRunner::addPointerCommands() {
   };
   // http text|file|error|status URL VALUE... [delay SECONDS]: the fake transport's answer.
   c["http"] = [this](const Args& in, std::string& seen) {
-    Http* http = Http::of(world_);
-    auto* fake = http ? dynamic_cast<FakeHttpTransport*>(http->transport()) : nullptr;
+    FakeHttpTransport* fake = fakeHttp(world_);
     if (!fake) return seen = "the run has no fake HTTP transport", false;
     Args a = in;
     double delay = 0;
@@ -428,33 +445,17 @@ void ScenarioRunner::addExpectations() {
   e["playing"] = [this](const Args& a, std::string& seen) {
     GameObject* o = a.size() == 2 ? anyNamed(a[0]) : nullptr;
     if (!o) return seen = "usage: expect playing NAME CLIP", false;
-    std::string heard;
-    std::vector<GameObject*> todo{o};
-    while (!todo.empty()) {
-      GameObject* g = todo.back();
-      todo.pop_back();
-      for (auto* s : g->getComponents<AudioSource>()) {
-        if (!s->isPlaying() || !s->clip()) continue;
-        if (s->clip()->name() == a[1]) return true;
-        heard += (heard.empty() ? "" : ", ") + s->clip()->name();
-      }
-      for (auto* k : g->children()) todo.push_back(k);
-    }
-    seen = heard.empty() ? "nothing playing" : "playing " + heard;
+    const std::vector<std::string> heard = playingClips(*o);
+    for (auto& h : heard)
+      if (h == a[1]) return true;
+    seen = heard.empty() ? "nothing playing" : "playing " + joined(heard, 0);
     return false;
   };
   e["notplaying"] = [this](const Args& a, std::string& seen) {
     GameObject* o = a.size() == 2 ? anyNamed(a[0]) : nullptr;
     if (!o) return seen = "usage: expect notplaying NAME CLIP", false;
-    std::vector<GameObject*> todo{o};
-    while (!todo.empty()) {
-      GameObject* g = todo.back();
-      todo.pop_back();
-      for (auto* s : g->getComponents<AudioSource>())
-        if (s->isPlaying() && s->clip() && s->clip()->name() == a[1])
-          return seen = "playing", false;
-      for (auto* k : g->children()) todo.push_back(k);
-    }
+    for (auto& h : playingClips(*o))
+      if (h == a[1]) return seen = "playing", false;
     return true;
   };
   e["banner"] = [this](const Args& a, std::string& seen) {
@@ -486,8 +487,7 @@ void ScenarioRunner::addExpectations() {
                                              : (seen = audio->paused() ? "on" : "off", false);
   };
   e["requested"] = [this](const Args& a, std::string& seen) {
-    Http* http = Http::of(world_);
-    auto* fake = http ? dynamic_cast<FakeHttpTransport*>(http->transport()) : nullptr;
+    FakeHttpTransport* fake = fakeHttp(world_);
     if (!fake || a.size() != 1) return seen = "usage: expect requested URL (fake transport)", false;
     for (auto& u : fake->requested())
       if (u == a[0]) return true;
