@@ -10,6 +10,7 @@
 #include "game/motion/tween_press.h"
 #include "game/motion/tween_press2.h"
 #include "game/motion/tween_scroll_eff.h"
+#include "game/promotion/test_connect.h"
 #include "game/scenes/button_control.h"
 #include "game/scenes/check_active.h"
 #include "game/scenes/loading.h"
@@ -47,6 +48,8 @@ void registerGame(World& world) {
   r.add<TweenScrollEff>("TweenScrollEff");
   // ads
   r.add<MyAdsManager>("MyAdsManager");
+  // promotion
+  r.add<TestConnect>("TestConnect");
 }
 
 }  // namespace ov
