@@ -45,8 +45,7 @@ void LoadAdsInApp_ZoneB::RequestFromServer() {
 }
 
 void LoadAdsInApp_ZoneB::ParseDataServer(const std::string& data) {
-  if (data.empty()) return;
-  std::string err;
+  std::string err;  // an empty text is dropped too, with the reason "empty document"
   std::optional<ZoneBFeed> feed = readZoneBFeed(data, err);
   if (!feed) {
     world().log("zone B feed: dropped, " + err);
