@@ -46,6 +46,24 @@ class EndToEnd : public PromotionWorld {
       res.set_content(publisher::withOrigin(readSample("records/main.txt"), origin()),
                       "text/plain");
     });
+    // Hostile answers: a body over the text cap, a redirect out of http, an answer cut short.
+    s.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(2 << 20, 'x') + "|a=on|b=on|c=1|d=1|e=1", "text/plain");
+    });
+    s.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("file:///etc/passwd");
+    });
+    s.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(5000, "application/xml",
+                               [](size_t, size_t, httplib::DataSink& sink) {
+                                 sink.write("<?xml version=\"1.0\"?><p><i>a,b", 30);
+                                 return false;  // the connection closes mid-answer
+                               });
+    });
+    s.Get("/hang", [this](const httplib::Request&, httplib::Response& res) {
+      server->holdUntilReleased(std::chrono::seconds(20));
+      res.set_content("late", "text/plain");
+    });
     server->start();
     publisher::serveFolder(s, kSite, nullptr, origin());
     useCurlTransport(w());
@@ -260,6 +278,21 @@ TEST_F(EndToEnd, StartingOfflineKeepsEveryDefault) {
   EXPECT_FALSE(TestConnect::IsConnected(w()));
   EXPECT_EQ(catalogue().LengthZoneAC + catalogue().LengthZoneACEnd + catalogue().LengthZoneB, 0);
   EXPECT_EQ(pictures().mySprite, nullptr);
+}
+
+TEST_F(EndToEnd, HostileServersLeaveTheDefaultsAndNeverHoldTheFrames) {
+  w().config().set("http.timeout", 1);
+  start("/huge", "/to-file", "/cut", "/hang");
+  // The probe hangs: its request times out after 1 s and the next one starts 1.5 s later,
+  // while the frames run on.
+  ASSERT_TRUE(until([&] { return server->held() >= 2; }));
+  ASSERT_TRUE(until([&] { return logged("DOWNLOAD END"); }));
+  ASSERT_TRUE(until([&] { return Http::of(w())->inFlight() <= 1; }));  // only the probe
+  EXPECT_EQ(applied(), Applied(2, 5, 2, Off, PolicyOn));
+  EXPECT_FALSE(TestConnect::IsConnected(w()));
+  EXPECT_EQ(catalogue().LengthZoneAC + catalogue().LengthZoneACEnd + catalogue().LengthZoneB, 0);
+  EXPECT_EQ(pictures().mySpriteEnd, nullptr);
+  server->release();
 }
 
 TEST_F(EndToEnd, TheProbeFailsAndRecovers) {
