@@ -71,11 +71,10 @@ class LoadRemotePolicy : public Behaviour {
   void RequestFromServer();
   void RequestFromServer2();
 
-  // Apply a record text (public for the publisher's checker and tests; the requests call them).
+ private:
+  // Apply a main / end record text (the request completions call them).
   void ParseDataServer(const std::string& data);
   void ParseDataServerEnd(const std::string& data);
-
- private:
   void delayEndDownload();
   // A number item for the stage `what`; false (logged) when it has no value or no number.
   bool number(const std::vector<std::string>& items, size_t at, const char* what, int32_t& out);
