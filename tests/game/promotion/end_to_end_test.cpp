@@ -213,7 +213,7 @@ TEST_F(EndToEnd, TheEndRecordGoesOutAtThreeSecondsWhileTheMainOneIsHeld) {
       until([&] { return AppInAppGetter::GetGame_ZoneACEnd(w()) && pictures().mySpriteEnd; }));
   EXPECT_EQ(policy().loadTime, 5);
   EXPECT_EQ(catalogue().LengthZoneAC, 0);  // the main record is still held
-  EXPECT_EQ(server->held(), 1);
+  ASSERT_TRUE(until([&] { return server->held() == 1; }));
   server->release();
   ASSERT_TRUE(until([&] { return AppInAppGetter::GetGame_ZoneAC(w()) != nullptr && idle(); }));
   EXPECT_EQ(policy().BtPrivacyShow, On);
