@@ -35,7 +35,7 @@ std::string shown(const std::string& v) {
 
 enum class ItemType { Switch, Case, Seconds, StoreIds, Address, StoreId };
 
-struct ItemSpec {
+struct ItemRule {
   const char* name;
   ItemType type;
 };
@@ -51,8 +51,8 @@ class Checker {
   }
 
   // Checks one item; false when the game stops applying the record at it.
-  bool item(const std::vector<std::string>& items, size_t at, const ItemSpec& spec) {
-    const std::string where = "item " + std::to_string(at) + " (" + spec.name + ")";
+  bool item(const std::vector<std::string>& items, size_t at, const ItemRule& rule) {
+    const std::string where = "item " + std::to_string(at) + " (" + rule.name + ")";
     const std::string& raw = items[at];
     line("  " + where + ": " + shown(raw));
     std::optional<std::string> v = recordValue(raw);
@@ -62,9 +62,9 @@ class Checker {
     }
     if (std::count(raw.begin(), raw.end(), '=') > 1)
       problem(where, "a second '=': the value is cut there and reads " + shown(*v));
-    if (hasSurroundingSpace(*v) && spec.type != ItemType::Seconds && spec.type != ItemType::Case)
+    if (hasSurroundingSpace(*v) && rule.type != ItemType::Seconds && rule.type != ItemType::Case)
       problem(where, "white space around the value is kept: " + shown(*v));
-    switch (spec.type) {
+    switch (rule.type) {
       case ItemType::Switch:
         line("    -> " + std::string(recordSwitch(*v) ? "On" : "Off"));
         if (*v != "on" && *v != "off")
@@ -77,7 +77,7 @@ class Checker {
           problem(where, shown(*v) + " is not a number: the game stops applying the record here");
           return false;
         }
-        if (spec.type == ItemType::Case) {
+        if (rule.type == ItemType::Case) {
           line("    -> case " + std::to_string(*n));
           if (*n < 1 || *n > 3)
             problem(where, "case " + std::to_string(*n) +
@@ -115,9 +115,9 @@ class Checker {
   }
 
   void notApplied(const std::vector<std::string>& items, const std::vector<size_t>& order,
-                  size_t from, const ItemSpec* specs) {
+                  size_t from, const ItemRule* rules) {
     for (size_t k = from; k < order.size(); ++k)
-      line("  item " + std::to_string(order[k]) + " (" + specs[order[k]].name +
+      line("  item " + std::to_string(order[k]) + " (" + rules[order[k]].name +
            "): not applied, the game stopped before it");
     (void)items;
   }
@@ -126,7 +126,7 @@ class Checker {
   Report& r_;
 };
 
-const ItemSpec kMain[] = {
+const ItemRule kMain[] = {
     {"privacy button switch", ItemType::Switch},
     {"policy popup switch", ItemType::Switch},
     {"loading-screen case", ItemType::Case},
@@ -137,7 +137,7 @@ const ItemSpec kMain[] = {
     {"promotion picture's store id", ItemType::StoreId},
     {"promotion picture", ItemType::Address},
 };
-const ItemSpec kEnd[] = {
+const ItemRule kEnd[] = {
     {"zone ACEnd store ids", ItemType::StoreIds},
     {"zone ACEnd sheet", ItemType::Address},
     {"second promotion picture's store id", ItemType::StoreId},
@@ -145,7 +145,7 @@ const ItemSpec kEnd[] = {
 };
 
 // Items in the order the game applies them, and the count each stage needs.
-void checkRecord(const std::string& text, const ItemSpec* specs, size_t count,
+void checkRecord(const std::string& text, const ItemRule* rules, size_t count,
                  const std::vector<std::vector<size_t>>& stages, const std::vector<size_t>& needed,
                  Report& r) {
   Checker c(r);
@@ -159,12 +159,12 @@ void checkRecord(const std::string& text, const ItemSpec* specs, size_t count,
       c.problem("record", std::to_string(items.size()) +
                               " items: the game applies the rest only with " +
                               std::to_string(needed[s]) + " items");
-      c.notApplied(items, order, done, specs);
+      c.notApplied(items, order, done, rules);
       return;
     }
     for (size_t at : stages[s]) {
-      if (!c.item(items, at, specs[at])) {
-        c.notApplied(items, order, done + 1, specs);
+      if (!c.item(items, at, rules[at])) {
+        c.notApplied(items, order, done + 1, rules);
         return;
       }
       ++done;
