@@ -65,8 +65,25 @@ bool fetchableAddress(const std::string& url) {
 }
 
 size_t characterCount(const std::string& utf8) {
-  size_t n = 0;
-  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+  size_t n = 0, i = 0;
+  const size_t size = utf8.size();
+  while (i < size) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    size_t len = c < 0x80           ? 1
+                 : (c >> 5) == 0x6  ? 2
+                 : (c >> 4) == 0xE  ? 3
+                 : (c >> 3) == 0x1E ? 4
+                                    : 0;
+    size_t k = 1;
+    // A well-formed sequence counts once; any byte that starts none counts on its own, as a
+    // decoder's replacement character would.
+    if (len > 1 && i + len <= size) {
+      while (k < len && (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80) ++k;
+      if (k != len) k = 1;
+    }
+    i += k;
+    ++n;
+  }
   return n;
 }
 

@@ -32,7 +32,8 @@ inline bool recordSwitch(const std::string& value) {
 // True for an address the game may request: it starts with http:// or https:// (any case).
 bool fetchableAddress(const std::string& url);
 
-// Characters of UTF-8 text (bytes that do not continue a character), not bytes.
+// Characters of UTF-8 text, not bytes: a well-formed sequence is one character, every byte
+// outside one (a stray continuation byte, a cut sequence) is one character too.
 size_t characterCount(const std::string& utf8);
 
 // The loading-screen seconds that a record may set: numbers outside are clamped.

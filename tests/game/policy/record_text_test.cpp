@@ -68,6 +68,9 @@ TEST(RecordText, CharactersAreCountedNotBytes) {
   EXPECT_EQ(characterCount("abc"), 3u);
   EXPECT_EQ(characterCount("\xe3\x81\x82\xe3\x81\x82"), 2u);  // two 3-byte characters
   EXPECT_EQ(characterCount(""), 0u);
+  EXPECT_EQ(characterCount("\xf0\x9f\x8c\xb8!"), 2u);       // a 4-byte character
+  EXPECT_EQ(characterCount(std::string(10, '\x80')), 10u);  // stray bytes count one each
+  EXPECT_EQ(characterCount("\xe3\x81"), 2u);                // a cut sequence
 }
 
 }  // namespace
