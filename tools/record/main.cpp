@@ -1,19 +1,14 @@
 // ovelspire-record: the publisher's checker. `ovelspire-record check FILE|URL [--main|--end|
 // --feed]` prints what the game takes from a remote control record or a zone B feed document.
 // See docs/publisher.md.
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
-#include <thread>
 
-#include "engine/core/world.h"
-#include "engine/net/http.h"
-#include "engine/net/register.h"
 #include "game/policy/record_text.h"
-#include "platform/curl/register.h"
+#include "tools/record/fetch.h"
 #include "tools/record/record_check.h"
 
 namespace {
@@ -26,28 +21,6 @@ void usage(FILE* to) {
                "  misread. The kind is guessed (a feed starts with '<', a main record has 5\n"
                "  items or more) unless given. Exit status: 0 all taken as written, 1 problems,\n"
                "  2 the text could not be read.\n");
-}
-
-class Fetcher : public ov::Behaviour {};
-
-// The body of an http(s) address through the game's own HTTP client and limits.
-bool fetch(const std::string& url, std::string& body, std::string& err) {
-  ov::World w;
-  w.device().setEcho(false);
-  ov::registerNet(w);
-  ov::useCurlTransport(w);
-  auto& owner = w.create("checker").addComponent<Fetcher>();
-  std::optional<ov::HttpTextResult> result;
-  ov::Http::getText(owner, url, [&](ov::HttpTextResult r) { result = std::move(r); });
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-  while (!result && std::chrono::steady_clock::now() < deadline) {
-    w.frame(1 / 60.f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  if (!result) return err = "no answer", false;
-  if (!result->ok) return err = result->error, false;
-  body = std::move(result->text);
-  return true;
 }
 
 }  // namespace
@@ -78,7 +51,7 @@ int main(int argc, char** argv) {
   }
   std::string text, err;
   if (ov::fetchableAddress(source)) {
-    if (!fetch(source, text, err)) {
+    if (!ov::record::fetchText(source, text, err)) {
       std::fprintf(stderr, "ovelspire-record: %s: %s (the game would ignore the record)\n",
                    source.c_str(), err.c_str());
       return 2;
