@@ -1,0 +1,14 @@
+// The text at an http(s) address, fetched through the game's own HTTP client (libcurl
+// transport, the same limits and the same checks as in the game: a status outside 200-299,
+// a redirect out of http, a body over the cap and a time-out are all failures).
+// Blocks until the answer, at most `limitSeconds` of real time.
+#pragma once
+
+#include <string>
+
+namespace ov::record {
+
+bool fetchText(const std::string& url, std::string& body, std::string& err,
+               float limitSeconds = 40);
+
+}  // namespace ov::record
