@@ -6,6 +6,14 @@
 #include "game/audio/sound.h"
 #include "game/audio/sound_effect.h"
 #include "game/audio/sound_setting.h"
+#include "game/dressup/close_capture.h"
+#include "game/dressup/item_manager.h"
+#include "game/dressup/move_eff.h"
+#include "game/dressup/save_img.h"
+#include "game/dressup/select_gr_play3.h"
+#include "game/dressup/show_gr_item.h"
+#include "game/dressup/tap_messages.h"
+#include "game/dressup/zoom_char.h"
 #include "game/motion/tween_manager.h"
 #include "game/motion/tween_press.h"
 #include "game/motion/tween_press2.h"
@@ -41,6 +49,15 @@ void registerGame(World& world) {
   r.add<Control1>("Control1");
   r.add<ShowPopup>("ShowPopup");
   r.add<ChooseHoa>("ChooseHoa");
+  // dressup
+  r.add<ItemManager>("ItemManager");
+  r.add<ZoomChar>("ZoomChar");
+  r.add<SaveImg>("SaveImg");
+  r.add<CloseCapture>("CloseCapture");
+  r.add<ShowGrItem>("ShowGrItem");
+  r.add<SelectGr_Play3>("SelectGr_Play3");
+  r.add<MoveEff>("MoveEff");
+  r.add<TapMessages>("TapMessages");
   // motion
   r.add<TweenManager>("TweenManager");
   r.add<TweenPress>("TweenPress");
