@@ -1,6 +1,5 @@
 #include "game/common/moves.h"
 
-#include "engine/core/scene_loader.h"
 #include "engine/core/world.h"
 #include "game/audio/sound.h"
 #include "game/audio/sound_effect.h"
@@ -31,10 +30,6 @@ void switchGroup(GameObject* finished, GameObject* next) {
   if (finished)
     if (auto* slide = finished->getComponent<TweenManager>()) slide->MoveToNewPosition(true);
   if (next) next->setActive(true);
-}
-
-void spawnEffect(World& world, const Prefab* effect, Vec3 at) {
-  if (effect) world.instantiate(*effect, at, 0.0f);
 }
 
 }  // namespace ov

@@ -2,13 +2,10 @@
 // skips what is missing (no object, no component) without a message.
 #pragma once
 
-#include "engine/core/math.h"
-
 namespace ov {
 
 class DrapItem;
 class GameObject;
-class Prefab;
 class World;
 
 // The click sound through the persistent "BG" object (Sound.PlayAudioClick); silent when
@@ -29,9 +26,5 @@ void sendToolHome(GameObject* tool);
 // MoveToNewPosition(true) and is destroyed when it arrives, 1 s later; the next group is
 // activated at once, so it is in place while the old one slides away.
 void switchGroup(GameObject* finished, GameObject* next);
-
-// The effect copy: a copy of the effect prefab at `at` with no rotation; nothing when the
-// prefab is empty.
-void spawnEffect(World& world, const Prefab* effect, Vec3 at);
 
 }  // namespace ov
