@@ -18,10 +18,15 @@
 #include "game/motion/tween_press.h"
 #include "game/motion/tween_press2.h"
 #include "game/motion/tween_scroll_eff.h"
+#include "game/policy/load_remote_policy.h"
+#include "game/promotion/load_ads_in_app.h"
+#include "game/promotion/load_ads_in_app_zone_b.h"
+#include "game/promotion/load_xml_image.h"
 #include "game/promotion/test_connect.h"
 #include "game/scenes/button_control.h"
 #include "game/scenes/check_active.h"
 #include "game/scenes/loading.h"
+#include "game/scenes/loading_script.h"
 #include "game/scenes/lock_badge.h"
 #include "game/treatments/active_to_play.h"
 #include "game/treatments/choose_hoa.h"
@@ -37,6 +42,7 @@ void registerGame(World& world) {
   r.add<ButtonControl>("ButtonControl");
   r.add<CheckActive>("CheckActive");
   r.add<Loading>("Loading");
+  r.add<LoadingScript>("LoadingScript");
   r.add<LockBadge>("LockBadge");
   // audio
   r.add<Sound>("Sound");
@@ -67,6 +73,11 @@ void registerGame(World& world) {
   r.add<MyAdsManager>("MyAdsManager");
   // promotion
   r.add<TestConnect>("TestConnect");
+  r.add<LoadAdsInApp>("LoadAdsInApp");
+  r.add<LoadAdsInApp_ZoneB>("LoadAdsInApp_ZoneB");
+  r.add<LoadXmlImage>("LoadXmlImage");
+  // policy
+  r.add<LoadRemotePolicy>("LoadRemotePolicy");
 }
 
 }  // namespace ov

@@ -58,8 +58,8 @@ std::string XmlNode::text() const {
 std::optional<XmlDocument> XmlDocument::parse(const std::string& text, std::string& err) {
   XmlDocument doc;
   // As a fragment, so that text outside the root shows up (and is refused below).
-  unsigned options =
-      pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_fragment;
+  unsigned options = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments |
+                     pugi::parse_fragment | pugi::parse_doctype;
   pugi::xml_parse_result r = doc.doc_->load_buffer(text.data(), text.size(), options);
   if (!r) {
     err = std::string("not well-formed XML: ") + r.description() + " at character " +
@@ -72,6 +72,10 @@ std::optional<XmlDocument> XmlDocument::parse(const std::string& text, std::stri
     if (c.type() == pugi::node_element) ++elements;
     if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
       err = "not well-formed XML: text outside the root element";
+      return std::nullopt;
+    }
+    if (c.type() == pugi::node_doctype) {
+      err = "refused: a DOCTYPE (document type and entity declarations are not read)";
       return std::nullopt;
     }
     if (c.type() == pugi::node_declaration && c != doc.doc_->first_child()) {

@@ -12,7 +12,8 @@
 // order (CDATA too, comments not); for a text or comment node it is its own content.
 // A position past the end gives an empty node, whose children, name and text are empty.
 // Well-formed means one root element, nothing but markup around it, every tag closed;
-// an entity that XML does not define ("&nbsp;") is kept as written.
+// an entity that XML does not define ("&nbsp;") is kept as written. A document with a
+// DOCTYPE is refused whole, so no entity declaration is ever read or expanded.
 //
 // Costs: parse is linear in the text; child(i) walks i siblings; text() walks the subtree.
 #pragma once

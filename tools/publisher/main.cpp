@@ -60,11 +60,16 @@ int main(int argc, char** argv) {
   }
   httplib::Server server;
   server.set_tcp_nodelay(true);  // small answers go out at once, not after a delayed ack
-  ov::publisher::serveFolder(server, root, [quiet](const std::string& line) {
-    if (quiet) return;
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-  });
+  // On another port the records and feeds are rewritten to name this server.
+  const std::string origin = "http://127.0.0.1:" + std::to_string(port);
+  ov::publisher::serveFolder(
+      server, root,
+      [quiet](const std::string& line) {
+        if (quiet) return;
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+      },
+      origin);
   if (!server.bind_to_port("127.0.0.1", port)) {
     std::fprintf(stderr, "ovelspire-publisher: cannot listen on 127.0.0.1:%d\n", port);
     return 1;

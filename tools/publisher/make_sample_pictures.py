@@ -114,7 +114,31 @@ def main():
            app_picture(peach, diamond, leaf), app_picture(lilac, triangle, rust)])
     promo(os.path.join(OUT, "promo", "promo_main.png"), 256, 128, sun, star, plum)
     promo(os.path.join(OUT, "promo", "promo_end.png"), 256, 128, mint, heart, navy)
+    faulty(pink, mint, sky, sun)
     return 0
+
+
+def faulty(q0, q1, q2, q3):
+    """Pictures that the game must refuse or cut carefully (content/publisher/faulty)."""
+    out = os.path.join(OUT, "faulty")
+    magenta = (255, 0, 255, 255)
+
+    # 257 x 131: the quarters are 128 x 65; the top row and the last column belong to none.
+    def odd(x, y):
+        if y == 0 or x == 256:
+            return magenta
+        top, left = y <= 65, x < 128
+        return (q0 if left else q1) if top else (q2 if left else q3)
+
+    png(os.path.join(out, "odd_sheet.png"), 257, 131, odd)
+    png(os.path.join(out, "tiny.png"), 1, 1, lambda x, y: q0)
+    png(os.path.join(out, "too_wide.png"), 4100, 2, lambda x, y: q1)
+    with open(os.path.join(OUT, "sheets", "zone_ac.png"), "rb") as f:
+        whole = f.read()
+    with open(os.path.join(out, "truncated.png"), "wb") as f:
+        f.write(whole[: len(whole) // 2])
+    with open(os.path.join(out, "not_a_picture.png"), "wb") as f:
+        f.write(b"this is a page of text, not a picture\n")
 
 
 if __name__ == "__main__":

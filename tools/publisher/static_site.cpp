@@ -67,9 +67,18 @@ std::string contentTypeFor(const fs::path& file) {
   return it != kTypes.end() ? it->second : "application/octet-stream";
 }
 
+std::string withOrigin(std::string body, const std::string& origin) {
+  if (origin.empty() || origin == kSampleOrigin) return body;
+  const std::string from = kSampleOrigin;
+  for (size_t at = body.find(from); at != std::string::npos;
+       at = body.find(from, at + origin.size()))
+    body.replace(at, from.size(), origin);
+  return body;
+}
+
 void serveFolder(httplib::Server& server, const fs::path& root,
-                 std::function<void(const std::string&)> log) {
-  server.Get(".*", [root, log](const httplib::Request& req, httplib::Response& res) {
+                 std::function<void(const std::string&)> log, const std::string& origin) {
+  server.Get(".*", [root, log, origin](const httplib::Request& req, httplib::Response& res) {
     fs::path file;
     Lookup found = resolveRequestPath(root, req.path, file);
     std::ifstream in;
@@ -79,6 +88,9 @@ void serveFolder(httplib::Server& server, const fs::path& root,
     }
     if (found == Lookup::Found) {
       std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::string ext = file.extension().string();
+      if (ext == ".txt" || ext == ".xml" || ext == ".html")
+        body = withOrigin(std::move(body), origin);
       res.status = 200;
       res.set_content(body, contentTypeFor(file));
     } else if (found == Lookup::Refused) {

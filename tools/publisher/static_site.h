@@ -26,8 +26,18 @@ Lookup resolveRequestPath(const std::filesystem::path& root, const std::string& 
 // The Content-Type for a file name (by extension; application/octet-stream when unknown).
 std::string contentTypeFor(const std::filesystem::path& file);
 
+// The address the sample files name in their text.
+inline constexpr const char* kSampleOrigin = "http://127.0.0.1:8089";
+
+// `body` with every kSampleOrigin replaced by `origin` (unchanged when `origin` is empty or
+// the same). O(body).
+std::string withOrigin(std::string body, const std::string& origin);
+
 // Answers every GET (and HEAD) on `server` from `root`; `log` gets one line per request.
+// With an `origin` ("http://127.0.0.1:9000"), the addresses of the sample server in .txt,
+// .xml and .html files are rewritten to it, so the records and feeds name the server that
+// actually serves them.
 void serveFolder(httplib::Server& server, const std::filesystem::path& root,
-                 std::function<void(const std::string&)> log);
+                 std::function<void(const std::string&)> log, const std::string& origin = "");
 
 }  // namespace ov::publisher

@@ -97,5 +97,20 @@ TEST(Xml, MalformedTextIsAnErrorWithAReason) {
   }
 }
 
+TEST(Xml, DocumentTypesAndEntityDeclarationsAreRefusedWhole) {
+  const char* cases[] = {
+      "<?xml version=\"1.0\"?><!DOCTYPE feed><feed><ids>a</ids></feed>",
+      "<!DOCTYPE feed [<!ENTITY x \"aaaaaaaaaa\">]><feed><ids>&x;</ids></feed>",
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE lol [<!ENTITY a \"1\"><!ENTITY b \"&a;&a;&a;\">]>"
+      "<lol>&b;&b;</lol>",
+      "<!DOCTYPE feed SYSTEM \"file:///etc/passwd\"><feed>&xxe;</feed>",
+  };
+  for (const char* text : cases) {
+    std::string err;
+    EXPECT_FALSE(XmlDocument::parse(text, err)) << text;
+    EXPECT_NE(err.find("DOCTYPE"), std::string::npos) << text << ": " << err;
+  }
+}
+
 }  // namespace
 }  // namespace ov::test

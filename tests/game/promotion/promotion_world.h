@@ -15,6 +15,14 @@ inline const std::string kProbe = kHost + "/";
 inline const std::string kMain = kHost + "/records/main.txt";
 inline const std::string kEnd = kHost + "/records/end.txt";
 inline const std::string kFeed = kHost + "/feeds/zone_b.xml";
+// The sample publisher's files.
+inline const std::string kSite = OVELSPIRE_SOURCE_ROOT "/content/publisher";
+
+// The first scene's publisher objects.
+inline constexpr const char* kPublisherScene = R"({"objects": [
+  {"name": "LoadAdsApp", "components": [{"type": "TestConnect"}, {"type": "LoadRemotePolicy"},
+    {"type": "LoadAdsInApp"}, {"type": "LoadXmlImage"}]},
+  {"name": "LoadAdsZoneB", "components": [{"type": "LoadAdsInApp_ZoneB"}]}]})";
 
 class PromotionWorld : public LevelWorld {
  protected:
@@ -35,6 +43,23 @@ class PromotionWorld : public LevelWorld {
     return n;
   }
   bool logged(const std::string& line) { return w().device().logged(line); }
+  // Log lines that start with `prefix`.
+  int loggedStarting(const std::string& prefix) {
+    int n = 0;
+    for (auto& l : w().device().logLines()) n += l.rfind(prefix, 0) == 0;
+    return n;
+  }
+  // The index of the first request to `url`, -1 when none.
+  int requestIndex(const std::string& url) {
+    auto& r = fake().requested();
+    for (size_t i = 0; i < r.size(); ++i)
+      if (r[i] == url) return static_cast<int>(i);
+    return -1;
+  }
+  // Answers a sample file under `path` ("sheets/zone_ac.png") at kHost + "/" + path.
+  void serveSample(const std::string& path, float delay = 0) {
+    fake().answerFile(kHost + "/" + path, kSite + "/" + path, delay);
+  }
 };
 
 }  // namespace ov::test

@@ -107,6 +107,17 @@ TEST_F(Site, ServesFilesAndAnswers403And404OverHttp) {
   EXPECT_EQ(log[3], "GET /../secret.txt 403");
 }
 
+TEST(Origin, RecordsOnAnotherPortNameThatServer) {
+  const std::string text = "a=http://127.0.0.1:8089/x.png|b=http://127.0.0.1:8089/y.png";
+  EXPECT_EQ(publisher::withOrigin(text, "http://127.0.0.1:9000"),
+            "a=http://127.0.0.1:9000/x.png|b=http://127.0.0.1:9000/y.png");
+  EXPECT_EQ(publisher::withOrigin(text, ""), text);
+  EXPECT_EQ(publisher::withOrigin(text, publisher::kSampleOrigin), text);
+  // An origin that contains the sample origin does not loop.
+  EXPECT_EQ(publisher::withOrigin("http://127.0.0.1:8089/", "http://127.0.0.1:80899"),
+            "http://127.0.0.1:80899/");
+}
+
 TEST(ContentType, ByExtension) {
   EXPECT_EQ(publisher::contentTypeFor("a/b.png"), "image/png");
   EXPECT_EQ(publisher::contentTypeFor("feed.xml"), "application/xml");

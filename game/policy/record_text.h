@@ -1,0 +1,42 @@
+// How the publisher's texts are read: the remote control records (items split on "|", the
+// value of an item between its first and second "="), their numbers and switches, and the
+// addresses that the records and the zone B feed name. Shared by the loaders and by the
+// publisher's checker (tools/record), so that both read a record the same way.
+//
+// Costs: every call is linear in its text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ov {
+
+// Splits on every `sep` (not empty); empty pieces count: "a||b" -> "a", "", "b"; "" -> "".
+std::vector<std::string> splitText(const std::string& text, const std::string& sep);
+
+// An item's value: the text between its first and second "=", or to the end of the item when
+// it has one "=". nullopt when the item has no "=" at all.
+std::optional<std::string> recordValue(const std::string& item);
+
+// A decimal 32-bit signed integer with an optional sign and white space (space, tab, line
+// breaks) around it; nullopt for anything else, an overflow included.
+std::optional<int32_t> recordNumber(const std::string& value);
+
+// A switch is on only for exactly "on".
+inline bool recordSwitch(const std::string& value) {
+  return value == "on";
+}
+
+// True for an address the game may request: it starts with http:// or https:// (any case).
+bool fetchableAddress(const std::string& url);
+
+// Characters of UTF-8 text (bytes that do not continue a character), not bytes.
+size_t characterCount(const std::string& utf8);
+
+// The loading-screen seconds that a record may set: numbers outside are clamped.
+constexpr int32_t kMinRecordSeconds = 0;
+constexpr int32_t kMaxRecordSeconds = 30;
+
+}  // namespace ov

@@ -1,0 +1,70 @@
+#include "game/promotion/load_ads_in_app.h"
+
+#include "engine/render/sprite.h"
+#include "game/policy/record_text.h"
+#include "game/promotion/app_in_app_getter.h"
+#include "game/promotion/picture_download.h"
+
+namespace ov {
+
+void LoadAdsInApp::describe(Describe<LoadAdsInApp>& d) {
+  d.method("ParseDataGame", &LoadAdsInApp::ParseDataGame);
+  d.method("ParseDataGameEnd", &LoadAdsInApp::ParseDataGameEnd);
+}
+
+LoadAdsInApp* LoadAdsInApp::Of(World& world) {
+  GameObject* o = world.find("LoadAdsApp");
+  return o ? o->getComponent<LoadAdsInApp>() : nullptr;
+}
+
+void LoadAdsInApp::onCreate() {
+  gameObject().setSurvivesLoads(true);
+}
+
+bool LoadAdsInApp::splitItem(const std::string& item, std::string& ids, std::string& sheet) {
+  std::vector<std::string> parts = splitText(item, "###");
+  ids = parts[0];
+  sheet = parts.size() > 1 ? parts[1] : "";
+  return parts.size() > 1;
+}
+
+void LoadAdsInApp::ParseDataServer(const std::string& gifID1, const std::string& gifimg1) {
+  ListDatagame = splitText(gifID1 + "###" + gifimg1 + "|", "|");
+  AppInAppGetter::SetLengthGameZoneAC(world(), static_cast<int>(ListDatagame.size()));
+  ParseDataGame();
+}
+
+void LoadAdsInApp::ParseDataGame() {
+  if (indexGame < 0 || static_cast<size_t>(indexGame) >= ListDatagame.size()) return;
+  splitItem(ListDatagame[static_cast<size_t>(indexGame)], linkID, linkImg);
+  ++indexGame;
+  downloadPicture(*this, linkImg, [this](std::shared_ptr<Texture> t, const std::string& error) {
+    if (!t) {
+      world().log("zone AC sheet: " + error);
+      AppInAppGetter::PushGame_ZoneAC(world(), "", nullptr);
+      return;
+    }
+    AppInAppGetter::PushGame_ZoneAC(world(), linkID, Sprite::whole(std::move(t)));
+  });
+}
+
+void LoadAdsInApp::ParseDataServerEnd(const std::string& gifID1, const std::string& gifimg1) {
+  ListDatagameEnd = splitText(gifID1 + "###" + gifimg1 + "|", "|");
+  AppInAppGetter::SetLengthGameZoneACEnd(world(), static_cast<int>(ListDatagameEnd.size()));
+  ParseDataGameEnd();
+}
+
+void LoadAdsInApp::ParseDataGameEnd() {
+  if (ListDatagameEnd.empty()) return;
+  splitItem(ListDatagameEnd[0], linkIDEnd, linkImgEnd);
+  downloadPicture(*this, linkImgEnd, [this](std::shared_ptr<Texture> t, const std::string& error) {
+    if (!t) {
+      world().log("zone ACEnd sheet: " + error);
+      AppInAppGetter::PushGame_ZoneACEnd(world(), "", nullptr);
+      return;
+    }
+    AppInAppGetter::PushGame_ZoneACEnd(world(), linkIDEnd, Sprite::whole(std::move(t)));
+  });
+}
+
+}  // namespace ov
