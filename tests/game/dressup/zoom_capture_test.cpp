@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/physics/collider.h"
 #include "game/dressup/close_capture.h"
 #include "game/dressup/save_img.h"
@@ -43,6 +45,26 @@ TEST_F(ZoomTest, ScaleAndPlaceMoveTogetherAndTheShutterWakesOneSecondLater) {
   EXPECT_EQ(scale(), (Vec3{1, 1, 1}));
   EXPECT_NEAR(at().x, -0.08f, 1e-5);
   EXPECT_NEAR(at().y, -2.5f, 1e-5);
+}
+
+// The zoom's tweens and the call of "next" count on one clock: at any frame rate the shutter
+// wakes in the very frame in which the zoom arrives, never a frame before or after.
+TEST_F(ZoomTest, TheShutterWakesInTheFrameTheZoomArrivesAtAnyFrameRate) {
+  for (float dt : {1 / 60.f, 0.07f, 1 / 7.f}) {  // 1/7 s counts as the longest frame, 0.1 s
+    SCOPED_TRACE(dt);
+    SetUp();
+    frames(1, dt);
+    zoom().ZoomIn();
+    int n = 0;
+    while (!awake() && n < 100) {
+      EXPECT_LT(scale().x, 1) << "frame " << n;
+      frames(1, dt);
+      ++n;
+    }
+    EXPECT_EQ(scale(), (Vec3{1, 1, 1}));
+    const float counted = std::min(dt, Time::kMaxFrame);
+    EXPECT_NEAR(n * counted, 1.0f, counted);
+  }
 }
 
 TEST_F(ZoomTest, ZoomOutThenZoomInWithinASecondStillWakesOneSecondAfterEachZoomIn) {
