@@ -16,9 +16,15 @@
 #include "game/scenes/lock_badge.h"
 #include "game/treatments/active_to_play.h"
 #include "game/treatments/choose_hoa.h"
+#include "game/treatments/clear_longmayroi.h"
+#include "game/treatments/clear_tocroi.h"
 #include "game/treatments/control1.h"
+#include "game/treatments/creat_eff_longmay.h"
 #include "game/treatments/drap_item.h"
+#include "game/treatments/may_move.h"
+#include "game/treatments/show_helps.h"
 #include "game/treatments/show_popup.h"
+#include "game/treatments/sorting_layer.h"
 
 namespace ov {
 
@@ -40,6 +46,13 @@ void registerGame(World& world) {
   r.add<Control1>("Control1");
   r.add<ShowPopup>("ShowPopup");
   r.add<ChooseHoa>("ChooseHoa");
+  // treatments: hair and brows, hints and small effects
+  r.add<ClearTocroi>("ClearTocroi");
+  r.add<ClearLongmayroi>("ClearLongmayroi");
+  r.add<CreatEffLongmay>("CreatEffLongmay");
+  r.add<ShowHelps>("ShowHelps");
+  r.add<MayMove>("MayMove");
+  r.add<SortingLayer>("SortingLayer");
   // motion
   r.add<TweenManager>("TweenManager");
   r.add<TweenPress>("TweenPress");

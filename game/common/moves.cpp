@@ -1,5 +1,6 @@
 #include "game/common/moves.h"
 
+#include "engine/core/scene_loader.h"
 #include "engine/core/world.h"
 #include "game/audio/sound.h"
 #include "game/audio/sound_effect.h"
@@ -30,6 +31,14 @@ void switchGroup(GameObject* finished, GameObject* next) {
   if (finished)
     if (auto* slide = finished->getComponent<TweenManager>()) slide->MoveToNewPosition(true);
   if (next) next->setActive(true);
+}
+
+GameObject* copyEffect(World& world, const std::shared_ptr<Prefab>& eff) {
+  return eff ? world.instantiate(*eff) : nullptr;
+}
+
+GameObject* copyEffect(World& world, const std::shared_ptr<Prefab>& eff, Vec3 at) {
+  return eff ? world.instantiate(*eff, at, 0.0f) : nullptr;
 }
 
 }  // namespace ov

@@ -2,10 +2,15 @@
 // skips what is missing (no object, no component) without a message.
 #pragma once
 
+#include <memory>
+
+#include "engine/core/math.h"
+
 namespace ov {
 
 class DrapItem;
 class GameObject;
+class Prefab;
 class World;
 
 // The click sound through the persistent "BG" object (Sound.PlayAudioClick); silent when
@@ -26,5 +31,11 @@ void sendToolHome(GameObject* tool);
 // MoveToNewPosition(true) and is destroyed when it arrives, 1 s later; the next group is
 // activated at once, so it is in place while the old one slides away.
 void switchGroup(GameObject* finished, GameObject* next);
+
+// The effect copy: a copy of the effect template at the template's own position and
+// rotation, or at `at` with no rotation. Nothing when the template is empty; returns the copy
+// (nullptr then).
+GameObject* copyEffect(World& world, const std::shared_ptr<Prefab>& eff);
+GameObject* copyEffect(World& world, const std::shared_ptr<Prefab>& eff, Vec3 at);
 
 }  // namespace ov
