@@ -33,12 +33,10 @@ void switchGroup(GameObject* finished, GameObject* next) {
   if (next) next->setActive(true);
 }
 
-GameObject* copyEffect(World& world, const std::shared_ptr<Prefab>& eff) {
-  return eff ? world.instantiate(*eff) : nullptr;
-}
-
-GameObject* copyEffect(World& world, const std::shared_ptr<Prefab>& eff, Vec3 at) {
-  return eff ? world.instantiate(*eff, at, 0.0f) : nullptr;
+GameObject* spawnEffect(World& world, const Prefab* effect, std::optional<Vec3> at) {
+  if (!effect) return nullptr;
+  if (at) return world.instantiate(*effect, at, 0.0f);
+  return world.instantiate(*effect);
 }
 
 }  // namespace ov

@@ -2,7 +2,7 @@
 // skips what is missing (no object, no component) without a message.
 #pragma once
 
-#include <memory>
+#include <optional>
 
 #include "engine/core/math.h"
 
@@ -32,10 +32,8 @@ void sendToolHome(GameObject* tool);
 // activated at once, so it is in place while the old one slides away.
 void switchGroup(GameObject* finished, GameObject* next);
 
-// The effect copy: a copy of the effect template at the template's own position and
-// rotation, or at `at` with no rotation. Nothing when the template is empty; returns the copy
-// (nullptr then).
-GameObject* copyEffect(World& world, const std::shared_ptr<Prefab>& eff);
-GameObject* copyEffect(World& world, const std::shared_ptr<Prefab>& eff, Vec3 at);
+// The effect copy: a copy of an effect template (a prefab file) where the template itself
+// stands, or at `at` with no rotation. Nothing (nullptr) when `effect` is empty.
+GameObject* spawnEffect(World& world, const Prefab* effect, std::optional<Vec3> at = std::nullopt);
 
 }  // namespace ov
