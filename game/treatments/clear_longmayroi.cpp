@@ -21,7 +21,7 @@ void ClearLongmayroi::onContactBegin(Collider& other) {
   GameObject& hair = other.gameObject();
   if (hair.name() != kHair) return;
   EnableCheck = true;
-  copyEffect(world(), effLongmayroi, hair.position());
+  spawnEffect(world(), effLongmayroi.get(), hair.position());
   world().destroy(hair);
 }
 
@@ -30,7 +30,7 @@ void ClearLongmayroi::onUpdate() {
   if (paused(w) || !EnableCheck || w.find(kHair)) return;
   playStepDone(w);
   EnableCheck = false;
-  copyEffect(w, Particles);
+  spawnEffect(w, Particles.get());
   sendToolHome(Parent.get());
   invoke("Next", kNextDelay);
 }

@@ -31,7 +31,7 @@ void ClearTocroi::finish(GameObject& hair) {
   World& w = world();
   playStepDone(w);
   w.destroy(hair);
-  copyEffect(w, eff);
+  spawnEffect(w, eff.get());
   sendToolHome(gameObject().getComponent<DrapItem>());
   invoke("Next", kNextDelay);
 }

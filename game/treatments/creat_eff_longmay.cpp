@@ -25,7 +25,7 @@ void CreatEffLongmay::onContactStay(Collider& other) {
   if (paused(world()) || Creat || other.gameObject().tag() != kBrow) return;
   Creat = true;
   invoke("ActiveCreat", kSparklePause);
-  copyEffect(world(), effParticles, gameObject().position());
+  spawnEffect(world(), effParticles.get(), gameObject().position());
 }
 
 void CreatEffLongmay::onUpdate() {
@@ -47,7 +47,7 @@ void CreatEffLongmay::finish(bool withSound) {
   World& w = world();
   if (withSound) playStepDone(w);
   sendToolHome(Parent.get());
-  copyEffect(w, eff);
+  spawnEffect(w, eff.get());
   if (ActiveToPlay* next = NextItem.get()) next->Active();
   w.destroy(gameObject());
 }
