@@ -16,8 +16,12 @@
 #include "game/scenes/lock_badge.h"
 #include "game/treatments/active_to_play.h"
 #include "game/treatments/choose_hoa.h"
+#include "game/treatments/clear_matla.h"
 #include "game/treatments/control1.h"
+#include "game/treatments/creat_duachuot.h"
 #include "game/treatments/drap_item.h"
+#include "game/treatments/duachuot.h"
+#include "game/treatments/paint.h"
 #include "game/treatments/show_popup.h"
 
 namespace ov {
@@ -40,6 +44,11 @@ void registerGame(World& world) {
   r.add<Control1>("Control1");
   r.add<ShowPopup>("ShowPopup");
   r.add<ChooseHoa>("ChooseHoa");
+  // treatments: paint mask, mask tool, cucumber slices
+  r.add<Paint>("Paint");
+  r.add<ClearMatla>("ClearMatla");
+  r.add<creatDuachuot>("creatDuachuot");
+  r.add<Duachuot>("Duachuot");
   // motion
   r.add<TweenManager>("TweenManager");
   r.add<TweenPress>("TweenPress");
