@@ -18,14 +18,18 @@
 #include "game/treatments/choose_hoa.h"
 #include "game/treatments/chuabenh.h"
 #include "game/treatments/clear_longmayroi.h"
+#include "game/treatments/clear_matla.h"
 #include "game/treatments/clear_tannhan.h"
 #include "game/treatments/clear_tocroi.h"
 #include "game/treatments/control1.h"
+#include "game/treatments/creat_duachuot.h"
 #include "game/treatments/creat_eff_longmay.h"
 #include "game/treatments/drap_item.h"
+#include "game/treatments/duachuot.h"
 #include "game/treatments/jump_eff.h"
 #include "game/treatments/may_move.h"
 #include "game/treatments/nanmun.h"
+#include "game/treatments/paint.h"
 #include "game/treatments/show_eff_jump.h"
 #include "game/treatments/show_helps.h"
 #include "game/treatments/show_popup.h"
@@ -66,6 +70,11 @@ void registerGame(World& world) {
   r.add<ShowHelps>("ShowHelps");
   r.add<MayMove>("MayMove");
   r.add<SortingLayer>("SortingLayer");
+  // treatments: paint mask, mask tool, cucumber slices
+  r.add<Paint>("Paint");
+  r.add<ClearMatla>("ClearMatla");
+  r.add<creatDuachuot>("creatDuachuot");
+  r.add<Duachuot>("Duachuot");
   // motion
   r.add<TweenManager>("TweenManager");
   r.add<TweenPress>("TweenPress");
