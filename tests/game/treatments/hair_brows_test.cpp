@@ -116,6 +116,7 @@ TEST_F(ClearTocroiTest, TheHairCombsSmoothOnThe351stContactStepAndTheGroupMovesO
   EXPECT_FALSE(named("Gr2").activeSelf());
   stepSeconds(0.125f);  // Next, 1.1 s after the finish
   EXPECT_TRUE(named("Gr2").activeSelf());
+  step();
   EXPECT_LT(named("Gr1").position().x, 0);  // sliding to its parking place
   stepSeconds(1.125f);
   EXPECT_FALSE(exists("Gr1"));
@@ -305,7 +306,7 @@ TEST_F(CreatEffLongmayTest, AtMostOneSparkleASecondOverTheBrowAndEachHairGoesAtI
   EXPECT_TRUE(sentHome());
 }
 
-TEST_F(CreatEffLongmayTest, AReleaseAfterAPressOnTheTipFinishesWithoutTheSound) {
+TEST_F(CreatEffLongmayTest, AReleaseAfterAPressOnTheTipFinishesWithoutTheSoundEvenWhenDisabled) {
   make(kBrush);
   press(tip());  // the tip takes the press; the brush is picked up as well
   step();
@@ -323,9 +324,10 @@ TEST_F(CreatEffLongmayTest, AReleaseAfterAPressOnTheTipFinishesWithoutTheSound) 
   stepSeconds(1.25f);
 
   named("Tip").getComponent<Collider>()->setEnabled(true);
+  named("Tip").getComponent<CreatEffLongmay>()->setEnabled(false);
   press(tip());
   EXPECT_TRUE(exists("Tip"));
-  release();
+  release();  // disabled, the behaviour still hears the release, and its collider is on
   EXPECT_FALSE(exists("Tip"));
   EXPECT_FALSE(doneSound());
   EXPECT_TRUE(woken());

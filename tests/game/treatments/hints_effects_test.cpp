@@ -66,13 +66,16 @@ TEST_F(MayMoveTest, BothObjectsSlideFromTheFirstFrameAndArriveAfterThreeSeconds)
       {"name": "Left", "position": [-1.5, 0, 2]}, {"name": "Right", "position": [1.5, 0, 2]}]},
     {"name": "Opener", "components": [{"type": "MayMove", "May1": "Curtains/Left",
       "May2": "Curtains/Right"}]}]})");
-  step();  // the slides start before the first frame and advance in it
+  step();  // the slides start before the first frame; tweens move from the next one
+  EXPECT_TRUE(w().tweens().anyRunning(named("Left")));
+  EXPECT_TRUE(w().tweens().anyRunning(named("Right")));
+  step();
   const Vec3 l = named("Left").position(), r = named("Right").position();
   EXPECT_LT(l.x, -1.5f);
   EXPECT_GT(r.x, 1.5f);
   EXPECT_LT(l.y, 1.0f);  // towards y 0 as well: the ends are world positions
   EXPECT_GT(l.x, -5.0f);
-  stepSeconds(3 - kDt * 2);
+  stepSeconds(3 - 2 * kDt);  // a tween ends in the first frame 3 s after the one it began in
   EXPECT_GT(named("Left").position().x, -5.0f);
   step();
   EXPECT_EQ(named("Left").position(), (Vec3{-5, 0, 0}));
@@ -84,7 +87,7 @@ TEST_F(MayMoveTest, BothObjectsSlideFromTheFirstFrameAndArriveAfterThreeSeconds)
 TEST_F(MayMoveTest, AMissingObjectIsSkipped) {
   build(R"({"objects": [{"name": "Right", "position": [1, 0]},
     {"name": "Opener", "components": [{"type": "MayMove", "May1": null, "May2": "Right"}]}]})");
-  stepSeconds(3);
+  stepSeconds(3 + kDt);
   EXPECT_EQ(named("Right").position(), (Vec3{5, 0, 0}));
 }
 
