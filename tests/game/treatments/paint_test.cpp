@@ -245,13 +245,19 @@ TEST_F(PaintTest, ANewStartBeginsFromThePictureAsShipped) {
   Paint* p = named("Mask").getComponent<Paint>();
   const int count = p->CountPixels;
   ASSERT_GT(count, 1000);
-  p->TargetTexture = named("Mask").getComponent<SpriteRenderer>()->sprite->texture();
+  std::string err;
+  auto shippedMask = w().assets().get<Texture>(w(), "art/level/mask_paint.png", err);
+  ASSERT_TRUE(shippedMask) << err;
+  EXPECT_NE(p->texture, shippedMask);
+  EXPECT_EQ(named("Mask").getComponent<SpriteRenderer>()->sprite->texture(), p->texture);
+  p->TargetTexture = shippedMask;
   p->RectPaint_Width = p->RectPaint_Height = 100;
   p->PaintTexture(&named("Mask"));
   EXPECT_GT(p->CheckPixel(), 5);
   w().destroy(named("Mask"));
   step();
 
+  EXPECT_EQ(MaskCanvas::countFullyColoured(*shippedMask), count);  // the loaded picture as shipped
   build(scene);
   p = named("Mask").getComponent<Paint>();
   EXPECT_EQ(p->CountPixels, count);
