@@ -3,6 +3,7 @@
 #include <random>
 
 #include "engine/render/sprite_renderer.h"
+#include "game/treatments/clear_matla.h"
 #include "tests/game/level_world.h"
 
 namespace ov::test {
@@ -264,6 +265,30 @@ TEST_F(PaintTest, ANewStartBeginsFromThePictureAsShipped) {
   EXPECT_FLOAT_EQ(p->CheckPixel(), 100);
   step();
   EXPECT_EQ(p->CheckPixel(), 0);
+}
+
+// The level itself: a rub paints Play3's mask, the player leaves for Home and comes back, and
+// the mask starts cleared again from the picture as shipped.
+TEST_F(PaintTest, LeavingPlay3AndComingBackStartsFromTheShippedMask) {
+  ASSERT_TRUE(w().loadSceneNow("Play3"));
+  step();
+  Paint* p = named("MaskPaint").getComponent<Paint>();
+  const int count = p->CountPixels;
+  EXPECT_EQ(p->CheckPixel(), 0);
+  p->TargetTexture = named("Brush").getComponent<ClearMatla>()->TargetTexture;
+  p->RectPaint_Width = p->RectPaint_Height = 120;
+  p->PaintTexture(&named("MaskPaint"));
+  EXPECT_GT(p->CheckPixel(), 20);
+
+  ASSERT_TRUE(w().loadSceneNow("Home"));
+  step();
+  ASSERT_TRUE(w().loadSceneNow("Play3"));
+  step();
+  p = named("MaskPaint").getComponent<Paint>();
+  EXPECT_EQ(p->CountPixels, count);
+  EXPECT_EQ(p->CheckPixel(), 0);
+  const auto& shipped = named("Brush").getComponent<ClearMatla>()->TargetTexture;
+  EXPECT_EQ(MaskCanvas::countFullyColoured(*shipped), count);
 }
 
 }  // namespace
