@@ -10,6 +10,32 @@ namespace ov {
 void LoadAdsInApp::describe(Describe<LoadAdsInApp>& d) {
   d.method("ParseDataGame", &LoadAdsInApp::ParseDataGame);
   d.method("ParseDataGameEnd", &LoadAdsInApp::ParseDataGameEnd);
+  d.method("LogCatalogue", &LoadAdsInApp::LogCatalogue);
+}
+
+void LoadAdsInApp::LogCatalogue() {
+  auto zone = [this](const char* name, const std::vector<GameEntry>& slots, int length) {
+    std::string line = std::string("catalogue zone ") + name + ": ";
+    if (length == 0) {
+      world().log(line + "unsized");
+      return;
+    }
+    line += std::to_string(length) + " slots:";
+    for (size_t i = 0; i < slots.size(); ++i) {
+      line += i ? ", " : " ";
+      const GameEntry& e = slots[i];
+      if (!e) {
+        line += "<empty>";
+        continue;
+      }
+      line += e->GetLink() + " [" + (e->GetImage() ? e->GetImage()->name() : "no picture") + "]";
+    }
+    world().log(line);
+  };
+  AppInAppGetter::RunState& s = AppInAppGetter::state(world());
+  zone("AC", s.games_zoneAC, s.LengthZoneAC);
+  zone("ACEnd", s.games_zoneACEnd, s.LengthZoneACEnd);
+  zone("B", s.games_zoneB, s.LengthZoneB);
 }
 
 LoadAdsInApp* LoadAdsInApp::Of(World& world) {

@@ -43,6 +43,11 @@ class LoadAdsInApp : public Behaviour {
   void ParseDataGame();
   void ParseDataServerEnd(const std::string& gifID1, const std::string& gifimg1);
   void ParseDataGameEnd();
+  // Writes the catalogue to the debug log, one line a zone, for publishers and scenarios:
+  // "catalogue zone B: 4 slots: id1 [zone_b_0], id2 [zone_b_1], <empty>, ..." (a picture's
+  // name in brackets, "[no picture]" for a failed download, "unsized" before any feed).
+  // Called by name ("LogCatalogue").
+  void LogCatalogue();
 
  private:
   // Splits one hand-off item into its ids and sheet address; false when it has no sheet part.

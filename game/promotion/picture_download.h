@@ -8,7 +8,7 @@
 // A downloaded texture is named after the address's file name without its extension
 // ("http://host/sheets/zone_ac.png" -> "zone_ac"); sprites cut from it take that name. The
 // texture is shared by everything that shows it: code that changes its pixels works on its
-// own copy (Texture::clone). The callers log the failures.
+// own copy (SpriteRenderer::ownTexture, Texture::clone). The callers log the failures.
 #pragma once
 
 #include <functional>

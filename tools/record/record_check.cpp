@@ -1,0 +1,249 @@
+#include "tools/record/record_check.h"
+
+#include <algorithm>
+
+#include "game/policy/record_text.h"
+#include "game/promotion/zone_b_feed.h"
+
+namespace ov::record {
+
+namespace {
+
+bool blank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool hasSurroundingSpace(const std::string& v) {
+  return !v.empty() && (blank(v.front()) || blank(v.back()));
+}
+
+// A value shown so that white space and line breaks can be seen.
+std::string shown(const std::string& v) {
+  std::string out = "'";
+  for (char c : v) {
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else if (c == '\t')
+      out += "\\t";
+    else
+      out += c;
+  }
+  return out + "'";
+}
+
+enum class ItemType { Switch, Case, Seconds, StoreIds, Address, StoreId };
+
+struct ItemSpec {
+  const char* name;
+  ItemType type;
+};
+
+class Checker {
+ public:
+  explicit Checker(Report& r) : r_(r) {}
+
+  void line(const std::string& s) { r_.lines.push_back(s); }
+  void problem(const std::string& where, const std::string& what) {
+    r_.problems.push_back(where + ": " + what);
+    line("    PROBLEM: " + what);
+  }
+
+  // Checks one item; false when the game stops applying the record at it.
+  bool item(const std::vector<std::string>& items, size_t at, const ItemSpec& spec) {
+    const std::string where = "item " + std::to_string(at) + " (" + spec.name + ")";
+    const std::string& raw = items[at];
+    line("  " + where + ": " + shown(raw));
+    std::optional<std::string> v = recordValue(raw);
+    if (!v) {
+      problem(where, "no '=': the game stops applying the record here");
+      return false;
+    }
+    if (std::count(raw.begin(), raw.end(), '=') > 1)
+      problem(where, "a second '=': the value is cut there and reads " + shown(*v));
+    if (hasSurroundingSpace(*v) && spec.type != ItemType::Seconds && spec.type != ItemType::Case)
+      problem(where, "white space around the value is kept: " + shown(*v));
+    switch (spec.type) {
+      case ItemType::Switch:
+        line("    -> " + std::string(recordSwitch(*v) ? "On" : "Off"));
+        if (*v != "on" && *v != "off")
+          problem(where, shown(*v) + " is not exactly \"on\" or \"off\": the game reads Off");
+        return true;
+      case ItemType::Case:
+      case ItemType::Seconds: {
+        std::optional<int32_t> n = recordNumber(*v);
+        if (!n) {
+          problem(where, shown(*v) + " is not a number: the game stops applying the record here");
+          return false;
+        }
+        if (spec.type == ItemType::Case) {
+          line("    -> case " + std::to_string(*n));
+          if (*n < 1 || *n > 3)
+            problem(where, "case " + std::to_string(*n) +
+                               " does not exist: the loading screen runs case 2");
+        } else {
+          int32_t c = std::clamp(*n, kMinRecordSeconds, kMaxRecordSeconds);
+          line("    -> " + std::to_string(c) + " s");
+          if (c != *n)
+            problem(where, std::to_string(*n) + " s is outside 0..30 s: the game uses " +
+                               std::to_string(c) + " s");
+        }
+        return true;
+      }
+      case ItemType::StoreIds: {
+        std::vector<std::string> ids = splitText(*v, ",");
+        line("    -> " + std::to_string(ids.size()) + " store ids");
+        if (ids.size() != 4)
+          problem(where, std::to_string(ids.size()) + " store ids where the sheet holds 4");
+        for (auto& id : ids)
+          if (id.empty()) problem(where, "an empty store id");
+        return true;
+      }
+      case ItemType::Address:
+        if (fetchableAddress(*v))
+          line("    -> requested");
+        else
+          problem(where, shown(*v) + " is not an http or https address: never requested");
+        return true;
+      case ItemType::StoreId:
+        line("    -> store id");
+        if (v->empty()) problem(where, "an empty store id");
+        return true;
+    }
+    return true;
+  }
+
+  void notApplied(const std::vector<std::string>& items, const std::vector<size_t>& order,
+                  size_t from, const ItemSpec* specs) {
+    for (size_t k = from; k < order.size(); ++k)
+      line("  item " + std::to_string(order[k]) + " (" + specs[order[k]].name +
+           "): not applied, the game stopped before it");
+    (void)items;
+  }
+
+ private:
+  Report& r_;
+};
+
+const ItemSpec kMain[] = {
+    {"privacy button switch", ItemType::Switch},
+    {"policy popup switch", ItemType::Switch},
+    {"loading-screen case", ItemType::Case},
+    {"loading time", ItemType::Seconds},
+    {"show time", ItemType::Seconds},
+    {"zone AC store ids", ItemType::StoreIds},
+    {"zone AC sheet", ItemType::Address},
+    {"promotion picture's store id", ItemType::StoreId},
+    {"promotion picture", ItemType::Address},
+};
+const ItemSpec kEnd[] = {
+    {"zone ACEnd store ids", ItemType::StoreIds},
+    {"zone ACEnd sheet", ItemType::Address},
+    {"second promotion picture's store id", ItemType::StoreId},
+    {"second promotion picture", ItemType::Address},
+};
+
+// Items in the order the game applies them, and the count each stage needs.
+void checkRecord(const std::string& text, const ItemSpec* specs, size_t count,
+                 const std::vector<std::vector<size_t>>& stages, const std::vector<size_t>& needed,
+                 Report& r) {
+  Checker c(r);
+  std::vector<std::string> items = splitText(text, "|");
+  c.line(std::string(kindName(r.kind)) + ": " + std::to_string(items.size()) + " items");
+  std::vector<size_t> order;
+  for (auto& s : stages) order.insert(order.end(), s.begin(), s.end());
+  size_t done = 0;
+  for (size_t s = 0; s < stages.size(); ++s) {
+    if (items.size() < needed[s]) {
+      c.problem("record", std::to_string(items.size()) +
+                              " items: the game applies the rest only with " +
+                              std::to_string(needed[s]) + " items");
+      c.notApplied(items, order, done, specs);
+      return;
+    }
+    for (size_t at : stages[s]) {
+      if (!c.item(items, at, specs[at])) {
+        c.notApplied(items, order, done + 1, specs);
+        return;
+      }
+      ++done;
+    }
+  }
+  for (size_t at = count; at < items.size(); ++at)
+    c.problem("item " + std::to_string(at), shown(items[at]) + " is past the last item: ignored");
+}
+
+void checkFeed(const std::string& text, Report& r) {
+  Checker c(r);
+  c.line("zone B feed: " + std::to_string(characterCount(text)) + " characters (" +
+         std::to_string(text.size()) + " bytes)");
+  std::string err;
+  std::optional<ZoneBFeed> feed = readZoneBFeed(text, err);
+  if (!feed) {
+    c.problem("document", err + ": the game drops the feed");
+    return;
+  }
+  c.line("  child 0, store ids: " + std::to_string(feed->ids.size()));
+  for (size_t i = 0; i < feed->ids.size(); ++i) {
+    const std::string& id = feed->ids[i];
+    std::string where = "id " + std::to_string(i);
+    c.line("    " + where + ": " + shown(id) +
+           (i < 4 ? " -> quarter " + std::to_string(i) : " -> no entry (past the fourth)"));
+    if (i >= 4) c.problem(where, "only four ids get an entry");
+    if (id.empty()) c.problem(where, "an empty store id");
+    if (hasSurroundingSpace(id)) c.problem(where, "white space around the id is kept");
+  }
+  if (feed->ids.size() < 4)
+    c.problem("store ids", std::to_string(feed->ids.size()) + " ids where the sheet holds 4");
+  if (!feed->sheet) {
+    c.problem("sheet", "the root has no child 1: zone B is sized but stays empty");
+    return;
+  }
+  c.line("  child 1, sheet: " + shown(*feed->sheet));
+  if (*feed->sheet == "NONE")
+    c.problem("sheet", "\"NONE\": zone B is sized but stays empty");
+  else if (!fetchableAddress(*feed->sheet))
+    c.problem("sheet", "not an http or https address: never requested, zone B stays empty");
+  else
+    c.line("    -> requested, cut into four quarters");
+}
+
+}  // namespace
+
+Kind guessKind(const std::string& text) {
+  size_t i = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+  while (i < text.size() && blank(text[i])) ++i;
+  if (i < text.size() && text[i] == '<') return Kind::Feed;
+  return splitText(text, "|").size() >= 5 ? Kind::Main : Kind::End;
+}
+
+const char* kindName(Kind kind) {
+  switch (kind) {
+    case Kind::Main:
+      return "main record";
+    case Kind::End:
+      return "end record";
+    case Kind::Feed:
+      return "zone B feed";
+  }
+  return "";
+}
+
+Report check(const std::string& text, Kind kind) {
+  Report r;
+  r.kind = kind;
+  if (kind == Kind::Main)
+    checkRecord(text, kMain, 9, {{2, 3, 4}, {8, 7, 5, 6, 0, 1}}, {5, 9}, r);
+  else if (kind == Kind::End)
+    checkRecord(text, kEnd, 4, {{3, 2, 0, 1}}, {4}, r);
+  else
+    checkFeed(text, r);
+  if (r.ok())
+    r.lines.push_back("the game takes everything as written");
+  else
+    r.lines.push_back("first problem: " + r.problems.front());
+  return r;
+}
+
+}  // namespace ov::record
