@@ -193,8 +193,8 @@ def corner(x, y, sx, sy):
 svg("photo_frame", "\n".join([corner(20, 20, 1, 1), corner(500, 20, -1, 1), corner(20, 740, 1, -1), corner(500, 740, -1, -1)]) +
     f'\n<circle cx="470" cy="60" r="12" fill="#ff5f7e" stroke="{P}" stroke-width="5"/>', 520, 760)
 svg("polaroid", f'<path d="M10 10 L570 10 L570 850 L10 850 Z M40 40 L40 700 L540 700 L540 40 Z" fill-rule="evenodd" {st("#ffffff")}/>\n'
-    f'<path d="M70 760 Q150 730 230 770 T400 760" fill="none" stroke="#ffb3d1" stroke-width="10" stroke-linecap="round"/>\n'
-    f'<path d="M480 780 l10 -22 l10 22 l24 2 l-18 16 l6 24 l-22 -12 l-22 12 l6 -24 l-18 -16 Z" {st("#ffe07a", sw=4)}/>', 580, 860)
+    f'<path d="M130 760 Q200 730 270 770 T420 760" fill="none" stroke="#ffb3d1" stroke-width="10" stroke-linecap="round"/>\n'
+    f'<path d="M70 780 l10 -22 l10 22 l24 2 l-18 16 l6 24 l-22 -12 l-22 12 l6 -24 l-18 -16 Z" {st("#ffe07a", sw=4)}/>', 580, 860)
 svg("flash", '<rect x="0" y="0" width="60" height="100" fill="#ffffff"/>', 60, 100)
 # the head alone, for the hair buttons
 head_only = [b for b in body if 'ellipse cx="80"' in b or 'ellipse cx="290"' in b or 'rx="105"' in b or b.startswith("<g transform")]
