@@ -14,7 +14,9 @@
 // a stamp, columns are the outer loop and rows the inner loop.
 //
 // Writes go through Texture::setPixel, so they join the texture's pending rectangle; the
-// caller's Texture::apply() then marks just the stamped rectangle for upload.
+// caller's Texture::apply() then marks just the stamped rectangle for upload. A pixel a stamp
+// would not change (already transparent for a wipe, already the source's bytes for a paint)
+// is not written, so repainting painted ground uploads nothing.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +52,8 @@ class MaskCanvas {
   void clearAll();
 
  private:
+  // The RGBA bytes of pixel (x, y), inside the picture.
+  static const uint8_t* bytesOf(const Texture& t, int x, int y);
   const uint8_t* bytes(int x, int y) const;
 
   std::shared_ptr<Texture> texture_;  // the picture changed in place

@@ -35,10 +35,8 @@ void Paint::describe(Describe<Paint>& d) {
 
 void Paint::onCreate() {
   // The loaded picture is shared by every user of the file for the life of the World: paint
-  // into a copy of it, drawn instead of the sprite's texture.
-  auto* r = gameObject().getComponent<SpriteRenderer>();
-  if (r)
-    if (std::shared_ptr<Texture> shipped = r->materialTexture()) texture = shipped->clone();
+  // into the renderer's own copy of it.
+  if (auto* r = gameObject().getComponent<SpriteRenderer>()) texture = r->ownTexture();
   canvas_ = MaskCanvas(texture);
   CountPixels += canvas_.coloured();
   show();
@@ -114,6 +112,8 @@ void Paint::ClearTexure(GameObject* target) {
 void Paint::show() {
   if (!texture) return;
   texture->apply();
+  // Shown by the renderer: its own copy already is what it draws; a picture that something
+  // else put on the renderer since is replaced by this one as its material texture.
   if (auto* r = gameObject().getComponent<SpriteRenderer>())
     if (r->materialTexture() != texture) r->setMaterialTexture(texture);
 }

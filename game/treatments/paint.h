@@ -1,8 +1,9 @@
 // Paint: the picture of a face-mask step, laid over the character's face, that a brush paints
 // on or wipes off pixel by pixel, and that measures how much of it is covered.
 //
-// When created it takes its own copy of its sprite's texture (the shipped picture stays as it
-// is, so every start of a level begins from it) and counts the copy's fully coloured pixels
+// When created it takes its renderer's own copy of the texture it draws
+// (SpriteRenderer::ownTexture: the loaded picture stays as shipped, so every start of a level
+// begins from it) and counts the copy's fully coloured pixels
 // into CountPixels; before the first frame, with ClearAwake, it clears the picture
 // (ClearAll), so the count is the picture's before clearing.
 //

@@ -212,13 +212,13 @@ TEST_F(ClearMatlaTest, EachToolFinishesOnlyByItsOwnThreshold) {
   release();
 }
 
-// The pointer callbacks of a disabled ClearMatla (they reach it, as every pointer callback
-// reaches the behaviours of an active object): the press only clicks, the release only stops
-// the sound.
+// Pointer callbacks reach a disabled ClearMatla too: its press only clicks, its release only
+// stops the sound.
 TEST_F(ClearMatlaTest, ADisabledToolOnlyClicksAndStopsTheSound) {
   make(1);
+  named("Tool").getComponent<DrapItem>()->setEnabled(false);  // so the click is ClearMatla's
   tool().setEnabled(false);
-  tool().onPress();
+  press(kHome);
   EXPECT_TRUE(clicked());
   EXPECT_FALSE(tool().check);
   EXPECT_EQ(paint().myType, Paint::PaintType::Default);
@@ -230,7 +230,7 @@ TEST_F(ClearMatlaTest, ADisabledToolOnlyClicksAndStopsTheSound) {
   source->setClip(tool().audioeff);
   source->play();
   w().device().clearLog();
-  tool().onRelease();
+  release();
   EXPECT_EQ(playing("Tool"), "");
   EXPECT_EQ(paint().myType, Paint::PaintType::Clear);
   EXPECT_TRUE(w().device().logLines().empty());

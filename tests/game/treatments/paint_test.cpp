@@ -3,6 +3,7 @@
 #include <random>
 
 #include "engine/render/sprite_renderer.h"
+#include "game/treatments/clear_matla.h"
 #include "tests/game/level_world.h"
 
 namespace ov::test {
@@ -245,19 +246,49 @@ TEST_F(PaintTest, ANewStartBeginsFromThePictureAsShipped) {
   Paint* p = named("Mask").getComponent<Paint>();
   const int count = p->CountPixels;
   ASSERT_GT(count, 1000);
-  p->TargetTexture = named("Mask").getComponent<SpriteRenderer>()->sprite->texture();
+  std::string err;
+  auto shippedMask = w().assets().get<Texture>(w(), "art/level/mask_paint.png", err);
+  ASSERT_TRUE(shippedMask) << err;
+  EXPECT_NE(p->texture, shippedMask);
+  EXPECT_EQ(named("Mask").getComponent<SpriteRenderer>()->sprite->texture(), p->texture);
+  p->TargetTexture = shippedMask;
   p->RectPaint_Width = p->RectPaint_Height = 100;
   p->PaintTexture(&named("Mask"));
   EXPECT_GT(p->CheckPixel(), 5);
   w().destroy(named("Mask"));
   step();
 
+  EXPECT_EQ(MaskCanvas::countFullyColoured(*shippedMask), count);  // the loaded picture as shipped
   build(scene);
   p = named("Mask").getComponent<Paint>();
   EXPECT_EQ(p->CountPixels, count);
   EXPECT_FLOAT_EQ(p->CheckPixel(), 100);
   step();
   EXPECT_EQ(p->CheckPixel(), 0);
+}
+
+// The level itself: a rub paints Play3's mask, the player leaves for Home and comes back, and
+// the mask starts cleared again from the picture as shipped.
+TEST_F(PaintTest, LeavingPlay3AndComingBackStartsFromTheShippedMask) {
+  ASSERT_TRUE(w().loadSceneNow("Play3"));
+  step();
+  Paint* p = named("MaskPaint").getComponent<Paint>();
+  const int count = p->CountPixels;
+  EXPECT_EQ(p->CheckPixel(), 0);
+  p->TargetTexture = named("Brush").getComponent<ClearMatla>()->TargetTexture;
+  p->RectPaint_Width = p->RectPaint_Height = 120;
+  p->PaintTexture(&named("MaskPaint"));
+  EXPECT_GT(p->CheckPixel(), 20);
+
+  ASSERT_TRUE(w().loadSceneNow("Home"));
+  step();
+  ASSERT_TRUE(w().loadSceneNow("Play3"));
+  step();
+  p = named("MaskPaint").getComponent<Paint>();
+  EXPECT_EQ(p->CountPixels, count);
+  EXPECT_EQ(p->CheckPixel(), 0);
+  const auto& shipped = named("Brush").getComponent<ClearMatla>()->TargetTexture;
+  EXPECT_EQ(MaskCanvas::countFullyColoured(*shipped), count);
 }
 
 }  // namespace
