@@ -39,6 +39,7 @@ void ClearMatla::describe(Describe<ClearMatla>& d) {
   d.field("effWater", &ClearMatla::effWater);
   d.field("CurrentGR", &ClearMatla::CurrentGR);
   d.field("NextGr", &ClearMatla::NextGr);
+  d.field("check", &ClearMatla::check);
   d.field("audioeff", &ClearMatla::audioeff);
   d.field("IsLoopSound", &ClearMatla::IsLoopSound);
   d.method("CheckFinishMyGr", &ClearMatla::CheckFinishMyGr);

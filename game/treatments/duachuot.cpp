@@ -22,6 +22,8 @@ void Duachuot::describe(Describe<Duachuot>& d) {
   d.field("HelpEnd2", &Duachuot::HelpEnd2);
   d.field("Target1", &Duachuot::Target1);
   d.field("Target2", &Duachuot::Target2);
+  d.field("FinishAction1", &Duachuot::FinishAction1);
+  d.field("FinishAction2", &Duachuot::FinishAction2);
   d.field("firework", &Duachuot::firework);
   d.field("CurrentGr", &Duachuot::CurrentGr);
   d.field("NextGr", &Duachuot::NextGr);
