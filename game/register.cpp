@@ -6,6 +6,14 @@
 #include "game/audio/sound.h"
 #include "game/audio/sound_effect.h"
 #include "game/audio/sound_setting.h"
+#include "game/dressup/close_capture.h"
+#include "game/dressup/item_manager.h"
+#include "game/dressup/move_eff.h"
+#include "game/dressup/save_img.h"
+#include "game/dressup/select_gr_play3.h"
+#include "game/dressup/show_gr_item.h"
+#include "game/dressup/tap_messages.h"
+#include "game/dressup/zoom_char.h"
 #include "game/motion/tween_manager.h"
 #include "game/motion/tween_press.h"
 #include "game/motion/tween_press2.h"
@@ -22,9 +30,25 @@
 #include "game/scenes/lock_badge.h"
 #include "game/treatments/active_to_play.h"
 #include "game/treatments/choose_hoa.h"
+#include "game/treatments/chuabenh.h"
+#include "game/treatments/clear_longmayroi.h"
+#include "game/treatments/clear_matla.h"
+#include "game/treatments/clear_tannhan.h"
+#include "game/treatments/clear_tocroi.h"
 #include "game/treatments/control1.h"
+#include "game/treatments/creat_duachuot.h"
+#include "game/treatments/creat_eff_longmay.h"
 #include "game/treatments/drap_item.h"
+#include "game/treatments/duachuot.h"
+#include "game/treatments/jump_eff.h"
+#include "game/treatments/may_move.h"
+#include "game/treatments/nanmun.h"
+#include "game/treatments/paint.h"
+#include "game/treatments/show_eff_jump.h"
+#include "game/treatments/show_helps.h"
 #include "game/treatments/show_popup.h"
+#include "game/treatments/sorting_layer.h"
+#include "game/treatments/xonghoi.h"
 
 namespace ov {
 
@@ -47,6 +71,34 @@ void registerGame(World& world) {
   r.add<Control1>("Control1");
   r.add<ShowPopup>("ShowPopup");
   r.add<ChooseHoa>("ChooseHoa");
+  // treatments: skin and steam
+  r.add<Nanmun>("Nanmun");
+  r.add<Chuabenh>("Chuabenh");
+  r.add<ClearTannhan>("ClearTannhan");
+  r.add<Xonghoi>("Xonghoi");
+  r.add<JumpEff>("JumpEff");
+  r.add<ShowEffJump>("ShowEffJump");
+  // treatments: hair and brows, hints and small effects
+  r.add<ClearTocroi>("ClearTocroi");
+  r.add<ClearLongmayroi>("ClearLongmayroi");
+  r.add<CreatEffLongmay>("CreatEffLongmay");
+  r.add<ShowHelps>("ShowHelps");
+  r.add<MayMove>("MayMove");
+  r.add<SortingLayer>("SortingLayer");
+  // treatments: paint mask, mask tool, cucumber slices
+  r.add<Paint>("Paint");
+  r.add<ClearMatla>("ClearMatla");
+  r.add<creatDuachuot>("creatDuachuot");
+  r.add<Duachuot>("Duachuot");
+  // dressup
+  r.add<ItemManager>("ItemManager");
+  r.add<ZoomChar>("ZoomChar");
+  r.add<SaveImg>("SaveImg");
+  r.add<CloseCapture>("CloseCapture");
+  r.add<ShowGrItem>("ShowGrItem");
+  r.add<SelectGr_Play3>("SelectGr_Play3");
+  r.add<MoveEff>("MoveEff");
+  r.add<TapMessages>("TapMessages");
   // motion
   r.add<TweenManager>("TweenManager");
   r.add<TweenPress>("TweenPress");

@@ -140,6 +140,10 @@ struct ClassInfo {
   std::function<std::shared_ptr<Component>()> make;
   std::vector<FieldInfo> fields;
   std::map<std::string, MethodInfo> methods;
+  // The class's own test of a component the scene loader has just read (all its fields
+  // set, its object named): "" when it is fine, else the reason. The loader reports the
+  // reason at the component's place and refuses the scene. Empty for most classes.
+  std::function<std::string(const Component&)> check;
 
   const FieldInfo* field(const std::string& n) const;
   const MethodInfo* method(const std::string& n) const;
@@ -180,6 +184,12 @@ class Describe {
       };
     }
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // The loader's test of a freshly read component (see ClassInfo::check).
+  Describe& check(std::function<std::string(const T&)> fn) {
+    info_.check = [fn = std::move(fn)](const Component& c) { return fn(static_cast<const T&>(c)); };
     return *this;
   }
 

@@ -174,6 +174,8 @@ class Builder {
         std::string err;
         if (!f->load(*p.component, value, ctx, err)) error(p.place + "." + key, err);
       }
+      if (p.info->check)
+        if (std::string why = p.info->check(*p.component); !why.empty()) error(p.place, why);
     }
   }
 

@@ -16,7 +16,8 @@
 // exactly one object in "objects".
 //
 // Building is all or nothing: every bad entry (unknown key, class or field, a value of the
-// wrong type, a reference to nothing, a duplicate id, a missing asset) is reported as
+// wrong type, a reference to nothing, a duplicate id, a missing asset, a component that its
+// class's own check refuses: ClassInfo::check) is reported as
 // "<file>: objects[4].components[2].Parent: <reason>" and nothing is built.
 #pragma once
 

@@ -145,6 +145,39 @@ TEST_F(Scenes, CopyOfTemplateRemapsInternalReferencesAndKeepsActivation) {
   EXPECT_NEAR(held->worldScale().x, 1, 1e-4);
 }
 
+// A class that refuses some of what it is given: its check sees the loaded fields and the
+// object's name.
+class Picky : public Behaviour {
+ public:
+  std::string label;
+  static void describe(Describe<Picky>& d) {
+    d.field("label", &Picky::label);
+    d.check([](const Picky& p) -> std::string {
+      if (p.label == "no") return "label 'no' on '" + p.gameObject().name() + "'";
+      return "";
+    });
+  }
+};
+
+TEST_F(Scenes, AClassCheckRefusesTheSceneAtTheComponentsPlace) {
+  w.registry().add<Picky>("Picky");
+  scene("Good",
+        R"({"objects": [{"name": "keep", "components": [{"type": "Picky", "label": "yes"}]}]})");
+  ASSERT_TRUE(w.loadSceneNow("Good"));
+  scene("Bad", R"({"objects": [{"name": "a", "children": [{"name": "b", "components": [
+    {"type": "Recorder"}, {"type": "Picky", "label": "no"}]}]}]})");
+  EXPECT_FALSE(w.loadSceneNow("Bad"));
+  EXPECT_TRUE(
+      w.device().logged("Bad.json: objects[0].children[0].components[1]: label 'no' on 'b'"));
+  EXPECT_NE(w.find("keep"), nullptr);
+  EXPECT_EQ(w.find("a"), nullptr);
+  std::string err;
+  file("picky.json",
+       R"({"objects": [{"name": "P", "components": [{"type": "Picky", "label": "no"}]}]})");
+  EXPECT_FALSE(w.assets().get<Prefab>(w, "picky.json", err));
+  EXPECT_NE(err.find("label 'no' on 'P'"), std::string::npos) << err;
+}
+
 TEST_F(Scenes, PrefabFieldsLoadAndCopiesComeAlive) {
   file("spark.json",
        R"({"objects": [{"name": "Spark", "components": [{"type": "Recorder", "label": "s"}]}]})");
