@@ -16,9 +16,14 @@
 #include "game/scenes/lock_badge.h"
 #include "game/treatments/active_to_play.h"
 #include "game/treatments/choose_hoa.h"
+#include "game/treatments/clear_bubble.h"
 #include "game/treatments/control1.h"
+#include "game/treatments/creat_bot.h"
+#include "game/treatments/creat_hand.h"
 #include "game/treatments/drap_item.h"
 #include "game/treatments/show_popup.h"
+#include "game/treatments/soap_destroy.h"
+#include "game/treatments/voisen.h"
 
 namespace ov {
 
@@ -40,6 +45,12 @@ void registerGame(World& world) {
   r.add<Control1>("Control1");
   r.add<ShowPopup>("ShowPopup");
   r.add<ChooseHoa>("ChooseHoa");
+  // treatments: bath (soap choice, bubbles, shower)
+  r.add<CreatBot>("CreatBot");
+  r.add<SoapDestroy>("SoapDestroy");
+  r.add<Voisen>("Voisen");
+  r.add<ClearBubble>("ClearBubble");
+  r.add<CreatHand>("CreatHand");
   // motion
   r.add<TweenManager>("TweenManager");
   r.add<TweenPress>("TweenPress");
