@@ -1,4 +1,3 @@
-#include "game/register.h"
 
 #include "engine/core/world.h"
 #include "game/ads/my_ads_manager.h"
@@ -10,20 +9,27 @@
 #include "game/motion/tween_press.h"
 #include "game/motion/tween_press2.h"
 #include "game/motion/tween_scroll_eff.h"
+#include "game/register.h"
 #include "game/scenes/button_control.h"
 #include "game/scenes/check_active.h"
 #include "game/scenes/loading.h"
 #include "game/scenes/lock_badge.h"
 #include "game/treatments/active_to_play.h"
 #include "game/treatments/choose_hoa.h"
+#include "game/treatments/chuabenh.h"
 #include "game/treatments/clear_bubble.h"
+#include "game/treatments/clear_tannhan.h"
 #include "game/treatments/control1.h"
 #include "game/treatments/creat_bot.h"
 #include "game/treatments/creat_hand.h"
 #include "game/treatments/drap_item.h"
+#include "game/treatments/jump_eff.h"
+#include "game/treatments/nanmun.h"
+#include "game/treatments/show_eff_jump.h"
 #include "game/treatments/show_popup.h"
 #include "game/treatments/soap_destroy.h"
 #include "game/treatments/voisen.h"
+#include "game/treatments/xonghoi.h"
 
 namespace ov {
 
@@ -51,6 +57,13 @@ void registerGame(World& world) {
   r.add<Voisen>("Voisen");
   r.add<ClearBubble>("ClearBubble");
   r.add<CreatHand>("CreatHand");
+  // treatments: skin and steam
+  r.add<Nanmun>("Nanmun");
+  r.add<Chuabenh>("Chuabenh");
+  r.add<ClearTannhan>("ClearTannhan");
+  r.add<Xonghoi>("Xonghoi");
+  r.add<JumpEff>("JumpEff");
+  r.add<ShowEffJump>("ShowEffJump");
   // motion
   r.add<TweenManager>("TweenManager");
   r.add<TweenPress>("TweenPress");
