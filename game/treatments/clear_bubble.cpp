@@ -48,8 +48,7 @@ void ClearBubble::onUpdate() {
   if (paused(w) || !Check || w.findWithTag(kBubbleTag)) return;
   playStepDone(w);
   Check = false;
-  if (eff)
-    if (GameObject* at = TransformEff.get()) w.instantiate(*eff, at->position(), 0.0f);
+  if (GameObject* at = TransformEff.get()) spawnEffect(w, eff.get(), at->position());
   sendToolHome(Parent.get());
   if (GameObject* water = Gr_watereff.get()) water->setActive(true);
   invoke("NextGroup", kNextGroupDelay);

@@ -8,7 +8,8 @@
 //   - every frame while the game runs, with Check set and no active object tagged
 //     "bubbleTag" left:
 //       1. the step-done sound; Check cleared;
-//       2. a copy of `eff` at TransformEff's world position, no rotation (when both are set);
+//       2. a copy of `eff` at TransformEff's world position, no rotation (when both are set; the
+//       effect copy of game/common/moves.h);
 //       3. the shower (Parent) sent home inert: StopMove, SetPosDefault(false);
 //       4. Gr_watereff activated; NextGroup called by name 1.1 s later;
 //   - NextGroup: StopMove on the shower again, then the group switch from CurrentGr to NextGr.

@@ -75,7 +75,7 @@ void CreatBot::finishStep() {
   World& w = world();
   playStepDone(w);
   CreatEff = true;
-  if (eff) w.instantiate(*eff);
+  spawnEffect(w, eff.get());
   if (ActiveToPlay* shower = Voisen.get()) shower->Active();
   DrapItem* tool = gameObject().getComponent<DrapItem>();
   sendToolHome(tool);  // the hints are not touched on the way home, so they can go after

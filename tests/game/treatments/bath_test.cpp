@@ -61,7 +61,7 @@ std::string bath(int points = 26) {
         {"name": "Wash", "position": [0, -1.5], "components": [
           {"type": "BoxCollider2D", "size": [0.4, 0.4], "isTrigger": true},
           {"type": "ClearBubble", "CurrentGr": "Gr1", "NextGr": "Gr2",
-           "eff": "prefabs/clean_sparkle.json", "TransformEff": "Face", "Parent": "Gr1/Shower",
+           "eff": "prefabs/step_done.json", "TransformEff": "Face", "Parent": "Gr1/Shower",
            "Gr_watereff": "Gr1/Shine"}]}]},
       {"name": "Shine", "active": false}]},
     {"name": "Gr2", "active": false}]})";
