@@ -85,6 +85,39 @@ class BathWindowTest : public ::testing::Test {
     push(SDL_MOUSEBUTTONUP, end.x, end.y);
     run(1);
   }
+  // The pink soap chosen and the puff rubbed over every bubble point.
+  void soapEverywhere() {
+    tap(-2.0f, -4.1f);
+    drag({{-1.0f, -2.5f},
+          {-0.6f, -0.2f},
+          {0.6f, -0.2f},
+          {1.2f, 0.4f},
+          {-1.2f, 0.4f},
+          {-1.5f, 1.0f},
+          {1.5f, 1.0f},
+          {1.4f, 1.6f},
+          {-1.4f, 1.6f},
+          {-1.2f, 2.2f},
+          {1.2f, 2.2f},
+          {0.6f, 2.75f},
+          {-0.6f, 2.75f}},
+         15);
+    ASSERT_EQ(bubbles(), 26u);
+    ASSERT_FALSE(world->find("Puff"));  // hidden at the 26th bubble
+    run(30);
+  }
+  // Reads the frame back after drawing it; writes it to the file named by `env`, if set.
+  void shot(Image& out, const char* env) {
+    fe->pollEvents();
+    world->frame(kDt);
+    fe->draw();
+    std::string err;
+    ASSERT_TRUE(fe->readPixels(out, err)) << err;
+    if (const char* file = std::getenv(env)) {
+      EXPECT_TRUE(fe->saveScreenshot(file, err)) << err;
+    }
+    fe->present();
+  }
   size_t bubbles() const { return world->findAllWithTag("bubbleTag").size(); }
 
   std::unique_ptr<World> world;
@@ -92,49 +125,44 @@ class BathWindowTest : public ::testing::Test {
 };
 
 TEST_F(BathWindowTest, MidShowerTheWaterRunsOverTheFace) {
-  tap(-2.0f, -4.1f);  // the pink soap
-  drag({{-1.0f, -2.5f},
-        {-0.6f, -0.2f},
-        {0.6f, -0.2f},
-        {1.2f, 0.4f},
-        {-1.2f, 0.4f},
-        {-1.5f, 1.0f},
-        {1.5f, 1.0f},
-        {1.4f, 1.6f},
-        {-1.4f, 1.6f},
-        {-1.2f, 2.2f},
-        {1.2f, 2.2f},
-        {0.6f, 2.75f},
-        {-0.6f, 2.75f}},
-       15);
-  ASSERT_EQ(bubbles(), 26u);
-  ASSERT_FALSE(world->find("Puff"));  // hidden at the 26th bubble
-  run(30);
-
+  soapEverywhere();
   // the shower, held, halfway along the row of bubbles over the eyes
-  drag({{1.9f, -2.3f}, {2.4f, 2.6f}, {0.3f, 2.6f}}, 60, /*lift=*/false);
+  drag({{2.0f, -2.2f}, {2.4f, 2.6f}, {0.3f, 2.6f}}, 60, /*lift=*/false);
   ASSERT_TRUE(world->find("Water"));
   EXPECT_LT(bubbles(), 26u);
   EXPECT_GT(bubbles(), 10u);
 
-  fe->pollEvents();
-  world->frame(kDt);
-  fe->draw();
-  Image shot;
-  std::string err;
-  ASSERT_TRUE(fe->readPixels(shot, err)) << err;
-  if (const char* file = std::getenv("OVELSPIRE_BATH_SHOT")) {
-    EXPECT_TRUE(fe->saveScreenshot(file, err)) << err;
-  }
-  fe->present();
+  Image frame;
+  shot(frame, "OVELSPIRE_BATH_SHOT");
   // Just below the nozzles the falling water is blue, whatever lies behind it.
   const Vec3 head = world->find("Shower")->position();
-  const test::Rgba water = test::pixelAt(shot, px(head.x), py(head.y - 0.6f));
+  const test::Rgba water = test::pixelAt(frame, px(head.x), py(head.y - 0.6f));
   EXPECT_GT(water.b, water.r + 20) << test::text(water);
 
   push(SDL_MOUSEBUTTONUP, 0.3f, 2.6f);
   run(1);
   EXPECT_FALSE(world->find("Water"));
+}
+
+TEST_F(BathWindowTest, WashedCleanTheLevelEndsOnTheSuccessScreen) {
+  soapEverywhere();
+  drag({{2.0f, -2.2f},
+        {2.4f, 3.85f},
+        {-2.4f, 3.85f},
+        {-2.4f, 2.65f},
+        {2.4f, 2.65f},
+        {2.4f, 1.45f},
+        {-2.4f, 1.45f}},
+       200);  // 1.4 units a second: each bubble stays under the water long enough
+  EXPECT_EQ(bubbles(), 0u);
+  run(300);
+  ASSERT_NE(world->find("SuccessScreen"), nullptr);
+  Image frame;
+  shot(frame, "OVELSPIRE_BATH_SUCCESS_SHOT");
+  // the replay button is drawn where the soaps were
+  const test::Rgba replay = test::pixelAt(frame, px(-1.0f), py(-4.2f));
+  EXPECT_FALSE(test::near(replay, test::pixelAt(frame, px(-2.9f), py(-4.9f)), 10))
+      << test::text(replay);
 }
 
 }  // namespace
