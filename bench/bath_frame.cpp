@@ -1,6 +1,7 @@
 // A frame of Play4's shower step: 26 bubbles on the face and the wash area sweeping over
 // them (contacts every physics step, each bubble's shrink, the finish test), in a scene
-// padded with N plain objects to show that the bubble lookups do not grow with the scene.
+// padded with N plain objects; beside it the padded scene alone, so that the difference is
+// what the bubbles cost, and shows that their lookups do not grow with the scene.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -64,6 +65,24 @@ void BM_ShowerFrame(benchmark::State& state) {
   state.counters["bubbles"] = double(w->findAllWithTag("bubbleTag").size());
 }
 BENCHMARK(BM_ShowerFrame)->Arg(0)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// The same padded scene at its first frame, no bubble and nothing moving: what the padding
+// itself costs a frame.
+void BM_PaddedSceneFrame(benchmark::State& state) {
+  ov::AppOptions o;
+  o.headless = true;
+  o.testRun = true;
+  std::string err;
+  auto w = ov::makeWorld(o, err);
+  if (w) w->device().setEcho(false);
+  if (!w || !w->loadSceneNow("Play4")) {
+    state.SkipWithError("Play4 did not load");
+    return;
+  }
+  for (int i = 0; i < state.range(0); ++i) w->create("filler" + std::to_string(i)).setTag("other");
+  for (auto _ : state) w->frame(1 / 60.f);
+}
+BENCHMARK(BM_PaddedSceneFrame)->Arg(0)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
