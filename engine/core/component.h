@@ -10,8 +10,10 @@
 //   onContactBegin / Stay / End(other)                                trigger contacts
 //   onDisable   when it stops being enabled-and-active (also just before onDestroy)
 //   onDestroy   when it or its object is destroyed, if onCreate ran
-// Inactive objects and disabled components get no frame, pointer or contact callbacks.
-// Named calls and messages reach disabled components too (see World).
+// Inactive objects get no callbacks; disabled components get no frame callbacks (onStart,
+// onUpdate). Pointer and contact callbacks reach every component of an active object,
+// enabled or not, as do named calls and messages (see World): a handler that must stay
+// quiet while its component is disabled tests enabled() itself.
 #pragma once
 
 #include <memory>

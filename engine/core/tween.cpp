@@ -39,7 +39,7 @@ TweenId Tweens::start(GameObject& target, TweenProperty property, Vec3 to, float
   const TweenId id = nextId_++;
   const bool hasOwner = owner.weak().lock() != nullptr;
   tweens_.push_back(Tween{id, target.handle(), property, read(target, property), to,
-                          std::max(duration, 0.0f), 0, std::move(onComplete), hasOwner,
+                          std::max(duration, 0.0f), now_, std::move(onComplete), hasOwner,
                           std::move(owner), false});
   return id;
 }
@@ -64,7 +64,8 @@ bool Tweens::anyRunning(const GameObject& target) const {
                      [&](const Tween& t) { return !t.dead && t.target.get() == &target; });
 }
 
-void Tweens::advance(float dt) {
+void Tweens::advanceTo(double now) {
+  now_ = now;
   // Tweens started by a completion begin next frame: only those present now advance.
   const size_t count = tweens_.size();
   struct Done {
@@ -81,11 +82,13 @@ void Tweens::advance(float dt) {
       t.dead = true;  // the object is gone: end silently
       continue;
     }
-    t.elapsed += dt;
-    float k = t.duration <= 0 ? 1 : std::min(t.elapsed / t.duration, 1.0f);
-    if (k > 1 - 1e-5f) k = 1;  // float sums of frame times land a hair short
+    // The named calls' rule: due within a microsecond of now is due now.
+    const double elapsed = now - t.startedAt;
+    const bool ended = elapsed + 1e-6 >= t.duration;
+    if (!ended && elapsed <= 0) continue;  // made this frame: it moves from the next one
+    const float k = ended ? 1 : static_cast<float>(elapsed / t.duration);
     write(*o, t.property, lerp(t.from, t.to, ease(k)));
-    if (k >= 1) {
+    if (ended) {
       t.dead = true;
       if (t.onComplete) done.push_back({t.hasOwner, t.owner, std::move(t.onComplete)});
     }

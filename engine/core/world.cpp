@@ -399,6 +399,7 @@ void World::frame(float realDelta) {
   time_.realTime += time_.realDelta;
   time_.time += time_.delta;
   ++time_.frame;
+  tweens_.setClock(time_.time);
 
   runStarts();
 
@@ -417,8 +418,9 @@ void World::frame(float realDelta) {
   for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->pointerEvents(*this);
   runUpdates();
 
+  // Tweens first: a call due in the frame a tween ends sees the tween's target.
+  tweens_.advanceTo(time_.time);
   scheduler_.run(*this, time_.time);
-  tweens_.advance(time_.delta);
   for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->lateUpdate(*this);
 
   if (!pendingScene_.empty()) {

@@ -7,8 +7,10 @@
 //      each handed to every Subsystem::fixedStep (physics)
 //   4. Subsystem::pointerEvents (pointer over colliders; no time-scale test)
 //   5. onUpdate of every live, started component, objects in scene (creation) order
-//   6. due named calls, then tweens, then Subsystem::lateUpdate (animators, emitters, audio,
-//      finished requests)
+//   6. tweens (with their completions), then due named calls, then Subsystem::lateUpdate
+//      (animators, emitters, audio, finished requests). Tweens and calls share one clock: a
+//      tween and a call of the same length started at the same moment end in the same frame,
+//      and the call sees the tween's target
 //   7. the requested scene load, if any
 //   8. destroyed objects freed; stored settings flushed if they changed
 //   9. drawing is the platform's, after frame() returns

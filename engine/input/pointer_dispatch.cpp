@@ -5,6 +5,7 @@
 #include "engine/input/ui_hit_tester.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace ov {
@@ -13,29 +14,45 @@ namespace {
 
 // Where a collider's object stands in the drawing order.
 struct Rank {
-  bool drawn = false;  // has an enabled renderer
+  bool drawn = false;  // has an enabled renderer of its own
   SortKey key;
   uint64_t serial = 0;
 };
 
+const SpriteRenderer* firstDrawn(const GameObject& o) {
+  for (const SpriteRenderer* s : o.getComponents<SpriteRenderer>())
+    if (s->enabled()) return s;
+  return nullptr;
+}
+
+int defaultLayerIndex(World& world) {
+  if (RenderSystem* sys = world.subsystem<RenderSystem>()) return sys->layerIndex(world, "Default");
+  return 0;
+}
+
 Rank rankOf(const GameObject& o) {
   Rank r;
   r.serial = o.serial();
-  for (const SpriteRenderer* s : o.getComponents<SpriteRenderer>()) {
-    if (!s->enabled()) continue;
+  if (const SpriteRenderer* s = firstDrawn(o)) {
     r.drawn = true;
     r.key = s->sortKey();
     return r;
   }
-  r.key.z = o.position().z;
+  for (const GameObject* a = o.parent(); a; a = a->parent())
+    if (const SpriteRenderer* s = firstDrawn(*a)) {
+      r.key = s->sortKey();
+      return r;
+    }
+  r.key = {defaultLayerIndex(o.world()), 0, o.position().z};
   return r;
 }
 
-// True when a is drawn before (below) b.
+// True when a is drawn before (below) b. On equal keys an undrawn hit area lies over the
+// picture it shares them with; then the later object in scene order is on top.
 bool below(const Rank& a, const Rank& b) {
-  if (a.drawn != b.drawn) return b.drawn;
   if (a.key < b.key) return true;
   if (b.key < a.key) return false;
+  if (a.drawn != b.drawn) return a.drawn;
   return a.serial < b.serial;
 }
 
@@ -80,7 +97,8 @@ void PointerDispatch::tell(GameObject* object, Event e) {
   const size_t n = object->componentCount();
   for (size_t k = 0; k < n && k < object->componentCount(); ++k) {
     Component* c = object->componentAt(k);
-    if (!c->isActiveAndEnabled()) continue;
+    // Enabled or not: a disabled behaviour still hears the pointer (and decides itself).
+    if (c->destroyed() || !object->activeInHierarchy()) continue;
     switch (e) {
       case Event::Enter:
         c->onPointerEnter();

@@ -6,9 +6,12 @@
 // one whose object is drawn last. Drawing order is that of the object's first enabled
 // SpriteRenderer: sorting layer index (config "engine.sortingLayers"), then sorting order,
 // then z of the object's world position, a larger z being farther (as with a camera looking
-// down +z); ties go to the object later in scene order. Objects without an enabled renderer
-// sort below every drawn one, among themselves by z, then scene order. Two colliders of one
-// object tie; the one first in the object's component list wins.
+// down +z). An undrawn object (no enabled renderer: an invisible hit area, a handle, a wash
+// area) takes the key of its nearest drawn ancestor, else layer "Default", order 0 and its
+// own z; on an equal key it lies just above the drawn object, so a hit area over its own
+// picture or over a background in the same place gets the press. Remaining ties go to the
+// object later in scene order. Two colliders of one object tie; the one first in the
+// object's component list wins.
 //
 // Then, in this order (no time-scale test):
 //   1. when the topmost collider changed: onPointerExit to the object of the previous one
@@ -20,8 +23,10 @@
 //      then onClick to it if that collider was still the topmost under the pointer when the
 //      pointer went up (decided before onRelease runs, so a release handler that disables
 //      the collider does not cancel the click)
-// Each callback goes to every live component (enabled, on an active object, not destroyed)
-// of that object; callbacks may destroy or disable anything.
+// Each callback goes to every component of that object that is not destroyed, enabled or
+// not, while the object is active in the hierarchy (a disabled behaviour hears the pointer
+// and tests its own enabled flag where that matters); callbacks may destroy or disable
+// anything.
 //
 // Cost: one walk over the live colliders per frame, one more on a press and on a release; an
 // exact test on each collider and a renderer lookup on those that contain the pointer.

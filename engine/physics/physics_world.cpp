@@ -183,7 +183,8 @@ void PhysicsWorld::tell(Event e, Collider& self, Collider& other) {
   const size_t n = o.componentCount();
   for (size_t k = 0; k < n && k < o.componentCount(); ++k) {
     Component* c = o.componentAt(k);
-    if (!c->isActiveAndEnabled()) continue;
+    // Enabled or not: a disabled behaviour still hears its object's contacts.
+    if (c->destroyed() || !o.activeInHierarchy()) continue;
     switch (e) {
       case Event::Begin:
         c->onContactBegin(other);

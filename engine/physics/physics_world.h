@@ -9,12 +9,13 @@
 //   - each later step it still does:    onContactStay(other)
 //   - the step it stops overlapping, or one side has been disabled, deactivated or
 //     destroyed:                        onContactEnd(other)
-// Each callback goes to every live component (enabled, on an active object, not destroyed)
-// of one collider's object with the other collider, then the same for the other object.
-// Hence a side whose object was destroyed or deactivated hears nothing more; when only its
-// collider was disabled or destroyed, its object's other live components are told the end
-// like the other side. The collider handed to onContactEnd may itself be destroyed: its
-// object stays readable until that callback has returned.
+// Each callback goes to every component of one collider's object that is not destroyed,
+// enabled or not, while that object is active in the hierarchy, with the other collider;
+// then the same for the other object. A disabled behaviour thus hears contacts (it tests its
+// own enabled flag where that matters). A side whose object was destroyed or deactivated
+// hears nothing more; when only its collider was disabled or destroyed, its object's other
+// components are told the end like the other side. The collider handed to onContactEnd may itself
+// be destroyed: its object stays readable until that callback has returned.
 //
 // Callbacks may destroy, disable or move anything. A pair whose side stops being live
 // during a step's callbacks gets no further Begin or Stay in that step: a pending Begin is

@@ -48,6 +48,27 @@ std::shared_ptr<Texture> SpriteRenderer::materialTexture() const {
   return sprite ? sprite->texture() : nullptr;
 }
 
+bool SpriteRenderer::ownsTexture() const {
+  return ownTexture_ && materialTexture() == ownTexture_;
+}
+
+std::shared_ptr<Texture> SpriteRenderer::ownTexture() {
+  if (ownsTexture()) return ownTexture_;
+  std::shared_ptr<Texture> drawn = materialTexture();
+  if (!drawn) return nullptr;
+  auto copy = drawn->clone();
+  if (materialTexture_) {
+    materialTexture_ = copy;
+  } else {
+    auto cut = Sprite::create(copy, sprite->rect(), sprite->pivot(), sprite->pixelsPerUnit(),
+                              sprite->name());
+    if (!cut) return nullptr;  // cannot happen: the copy has the original's size
+    sprite = std::move(cut);
+  }
+  ownTexture_ = std::move(copy);
+  return ownTexture_;
+}
+
 std::array<Vec3, 4> SpriteRenderer::corners() const {
   const GameObject& o = gameObject();
   if (!sprite) {

@@ -70,6 +70,25 @@ class SpriteRenderer : public Component {
     materialTexture_ = std::move(texture);
   }
 
+  // This renderer's own copy of the texture it draws with, for a behaviour that writes pixels
+  // (a paint mask, a downloaded picture changed in place). Loaded textures are shared by
+  // every sprite cut from them for the life of the World, so writing one in place would
+  // change every user and the next visit of the scene; the copy leaves them alone.
+  //   - The first call copies the drawn texture (the material texture when set, else the
+  //     sprite's) and draws with the copy: the material texture is replaced by it, or the
+  //     sprite is cut again from it (same rectangle, pivot, pixels per unit and name).
+  //   - Later calls return the same copy while it is still what the renderer draws with;
+  //     after the sprite or material texture was replaced by another, the next call copies
+  //     that one.
+  //   - The copy lives as long as the renderer: it is freed with its object (at the end of
+  //     the frame that destroys it), unless a behaviour keeps its own pointer to it.
+  //   - A copy of this object (World::instantiate) starts drawing this same copy; it gets
+  //     its own when it calls ownTexture() itself.
+  // nullptr when the renderer draws no texture. O(w h) and allocates on a copy; O(1) after.
+  std::shared_ptr<Texture> ownTexture();
+  // True while the renderer draws with a copy made by ownTexture().
+  bool ownsTexture() const;
+
   // World positions of the sprite's four corners, in the picture's order: the corner showing
   // the rectangle's lower-left pixel first, then lower-right, upper-right, upper-left (flips
   // move them). All four sit at the object's position when there is no sprite.
@@ -86,6 +105,7 @@ class SpriteRenderer : public Component {
   friend std::vector<SpriteRenderer*> drawList(World& world);
   std::string sortingLayer_ = "Default";
   std::shared_ptr<Texture> materialTexture_;
+  std::shared_ptr<Texture> ownTexture_;  // the copy made by ownTexture(), if any
   // Cached layer index, valid while layerVersion_ matches the system's layer list.
   mutable int layerIndex_ = -1;
   mutable uint64_t layerVersion_ = 0;

@@ -7,7 +7,7 @@ void TweenPress::describe(Describe<TweenPress>& d) {
 }
 
 void TweenPress::onClick() {
-  if (!world().find("Privacy")) Press();
+  if (enabled() && !world().find("Privacy")) Press();
 }
 
 }  // namespace ov

@@ -10,7 +10,7 @@ void TweenPress2::describe(Describe<TweenPress2>& d) {
 }
 
 void TweenPress2::onClick() {
-  Press();
+  if (enabled()) Press();
 }
 
 void TweenPress2::beforePress() {

@@ -1,6 +1,7 @@
 // TweenPress2: a button like TweenPress (PressEffect) that reacts to every click, and that
 // can first stop its own animation: with DisableAnimator a press disables the object's
 // animator and puts its local scale to (1, 1, 1) and its rotation to 0 before shrinking.
+// Like TweenPress, a disabled TweenPress2 ignores clicks and still runs "Press" by name.
 #pragma once
 
 #include "game/motion/press_effect.h"
@@ -13,7 +14,7 @@ class TweenPress2 : public PressEffect {
 
   static void describe(Describe<TweenPress2>& d);
 
-  // Press(), always.
+  // Press(), always while enabled.
   void onClick() override;
 
  protected:

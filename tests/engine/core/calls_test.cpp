@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "recorder.h"
 
 namespace ov::test {
@@ -126,6 +129,51 @@ TEST_F(Calls, TweenReachesItsExactTargetAndCompletesAtItsDuration) {
   EXPECT_EQ(done, 1);
   frames(3);
   EXPECT_EQ(done, 1);
+}
+
+// A tween and a named call of the same length, started together in a frame (as a behaviour
+// does it in onUpdate), end in the same frame: both count from that frame's game time.
+TEST(OneClock, TweenAndCallOfOneSecondEndInTheSameFrame) {
+  struct Starter : Behaviour {
+    bool go = false;
+    int frame = -1, tweenEnd = -1, callEnd = -1, started = -1;
+    Vec3 scaleAtCall;
+    static void describe(Describe<Starter>& d) { d.method("Called", &Starter::Called); }
+    void onUpdate() override {
+      ++frame;
+      if (!go) return;
+      go = false;
+      started = frame;
+      world().tweens().start(
+          gameObject(), TweenProperty::LocalScale, {2, 2, 2}, 1.0f, [this] { tweenEnd = frame; },
+          handle());
+      invoke("Called", 1.0f);
+    }
+    void Called() {
+      callEnd = frame;
+      scaleAtCall = gameObject().localScale();
+    }
+  };
+  for (float fps : {60.0f, 7.0f}) {
+    World w;
+    prepare(w);
+    w.registry().add<Starter>("Starter");
+    GameObject& o = w.create("o");
+    auto& s = o.addComponent<Starter>();
+    for (int i = 0; i < 5; ++i) w.frame(1 / fps);
+    s.go = true;
+    for (int i = 0; i < 3 * int(fps); ++i) {
+      w.frame(1 / fps);
+      if (s.frame == s.started) {
+        EXPECT_EQ(o.localScale(), (Vec3{1, 1, 1})) << fps;
+      }
+    }
+    EXPECT_EQ(s.tweenEnd, s.callEnd) << "at " << fps << " fps";
+    // 7 fps frames are longer than the clamp: each counts 0.1 s of game time.
+    const float step = std::min(1 / fps, Time::kMaxFrame);
+    EXPECT_EQ(s.callEnd - s.started, int(std::lround(1 / step))) << "at " << fps << " fps";
+    EXPECT_EQ(s.scaleAtCall, (Vec3{2, 2, 2})) << "the call sees the tween's end";
+  }
 }
 
 TEST_F(Calls, TweenOfDestroyedObjectOrOwnerEndsSilently) {

@@ -140,9 +140,15 @@ TEST_F(Pointer, TopmostColliderTakesThePress) {
       {"sorting order beats z", {true, "Default", 2, 5}, {true, "Default", 1, -5}, "a"},
       {"smaller z is nearer", {true, "Default", 0, -1}, {true, "Default", 0, 0}, "a"},
       {"then later in scene order", {}, {}, "b"},
-      {"a renderer beats none", {true, "Default", 0, 5}, {false, "", 0, -9}, "a"},
+      // undrawn: layer Default, order 0, own z, above a drawn object with the same key
+      {"undrawn over a background", {true, "Default", 0}, {false}, "b"},
+      {"undrawn over a later background", {false}, {true, "Default", 0}, "a"},
+      {"undrawn and nearer", {true, "Default", 0, 5}, {false, "", 0, -9}, "b"},
+      {"a farther undrawn area is under", {true, "Default", 0, -1}, {false, "", 0, 0}, "a"},
+      {"a drawn higher order is over", {true, "Default", 1}, {false}, "a"},
+      {"a UI button is over", {true, "UI", 0}, {false}, "a"},
       {"without renderers z decides", {false, "", 0, -1}, {false, "", 0, 0}, "a"},
-      {"a disabled renderer sorts lowest", {true, "UI", 5, 0, false}, {true, "Default", 0}, "b"},
+      {"a disabled renderer draws nothing", {true, "UI", 5, 0, false}, {true, "Default", 1}, "b"},
   };
   for (const Case& c : cases) {
     clearTargets();
@@ -254,13 +260,56 @@ TEST_F(Pointer, ReleaseHandlerThatDisablesTheColliderKeepsTheClick) {
   EXPECT_EQ(j.take(), "a exit");
 }
 
-TEST_F(Pointer, OnlyLiveComponentsAreTold) {
+TEST_F(Pointer, DisabledBehavioursHearThePointerInactiveObjectsDoNot) {
   GameObject& a = target("a", {0, 0, 0});
   a.getComponent<Clicker>()->setEnabled(false);
   auto& second = a.addComponent<Clicker>();
   second.journal = &j;
   press({0, 0, 0});
-  EXPECT_EQ(j.take(), "a enter | a press");  // once: from the enabled Clicker only
+  release({0, 0, 0});
+  // twice each: the disabled Clicker and the enabled one
+  EXPECT_EQ(j.take(),
+            "a enter | a enter | a press | a press | a release | a release | a click | "
+            "a click");
+
+  // A disabled collider takes no pointer: the pointer goes through to what lies below.
+  GameObject& below = target("below", {0, 0, 0}, {true, "Default", 0, 1});
+  a.getComponent<BoxCollider2D>()->setEnabled(false);
+  press({0, 0, 0});
+  EXPECT_EQ(j.take(), "a exit | a exit | below enter | below press");
+  release({0, 0, 0});
+  j.take();
+
+  // A child of an inactive parent hears nothing, and neither does a deactivated object.
+  GameObject& kid = w.create("kid", &below);
+  kid.addComponent<BoxCollider2D>().size = {2, 2, 0};
+  kid.addComponent<Clicker>().journal = &j;
+  below.setActive(false);
+  press({0, 0, 0});
+  release({0, 0, 0});
+  EXPECT_EQ(j.take(), "");
+}
+
+// An invisible hit area (no renderer) ranks as its nearest drawn ancestor, just above it.
+TEST_F(Pointer, UndrawnHandleRanksAsItsDrawnAncestor) {
+  GameObject& tool = target("tool", {0, 0, 0}, {true, "UI", 3});
+  GameObject& grip = w.create("grip", &tool);
+  GameObject& handle = w.create("handle", &grip);  // two levels down, grip draws nothing
+  handle.addComponent<CircleCollider2D>().radius = 0.5f;
+  handle.addComponent<Clicker>().journal = &j;
+  target("cover", {0, 0, 0}, {true, "UI", 2});  // later in scene order, but lower order
+  frameAt({5, 5, 0});
+  j.take();
+  press({0, 0, 0});
+  release({0, 0, 0});
+  EXPECT_EQ(j.take(), "handle enter | handle press | handle release | handle click");
+  press({0.8f, 0.8f, 0});  // outside the handle, inside the tool
+  EXPECT_EQ(j.take(), "handle exit | tool enter | tool press");
+  release({0.8f, 0.8f, 0});
+  j.take();
+  target("lid", {0, 0, 0}, {true, "UI", 4});  // drawn over the tool: it covers the handle too
+  press({0, 0, 0});
+  EXPECT_EQ(j.take(), "tool exit | lid enter | lid press");
 }
 
 TEST_F(Pointer, EventsArriveWhileTimeIsStopped) {

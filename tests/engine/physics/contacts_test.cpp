@@ -123,9 +123,10 @@ TEST(ContactEnds, ComeInTheNextStepToWhatIsStillLive) {
        "a end b | b end a", ""},
       {"b deactivated", [](World&, GameObject& b) { b.setActive(false); }, "a end b", ""},
       {"b destroyed", [](World& w, GameObject& b) { w.destroy(b); }, "a end b", ""},
+      // a disabled behaviour still hears its object's contacts
       {"b's probe disabled",
-       [](World&, GameObject& b) { b.getComponent<Probe>()->setEnabled(false); }, "a stay b",
-       "a stay b"},
+       [](World&, GameObject& b) { b.getComponent<Probe>()->setEnabled(false); },
+       "a stay b | b stay a", "a stay b | b stay a"},
   };
   for (const Case& c : cases) {
     World w;
@@ -148,6 +149,19 @@ TEST(ContactEnds, ComeInTheNextStepToWhatIsStillLive) {
     w.frame(0.02f);
     EXPECT_EQ(j.take(), c.afterwards) << c.what;
   }
+}
+
+TEST_F(Contacts, DisabledBehavioursHearBeginStayAndEnd) {
+  GameObject& a = body("a", {0, 0, 0});
+  GameObject& b = body("b", {5, 0, 0});
+  probe(a).setEnabled(false);
+  probe(b).setEnabled(false);
+  b.setPosition({0.5f, 0, 0});
+  steps(2);
+  EXPECT_EQ(j.take(), "a begin b | b begin a | a stay b | b stay a");
+  b.getComponent<BoxCollider2D>()->setEnabled(false);
+  steps();
+  EXPECT_EQ(j.take(), "a end b | b end a");  // b is still active: its probe hears the end
 }
 
 TEST_F(Contacts, DestroyInsideABeginDropsThePairsNotYetBegun) {

@@ -75,9 +75,9 @@ TEST_F(TweenScrollEffTest, GlidesToItsTargetAsItStarts) {
       {"type": "TweenScrollEff", "Target": "Holder/Spot", "TimeSroll": 0.5}]},
     {"name": "Lost", "position": [3, 3], "components": [
       {"type": "TweenScrollEff", "Target": null, "TimeSroll": 0.5}]}]})");
-  step(4);
+  step(8);  // started in the first frame: 0.5 s later is the ninth
   EXPECT_NE(named("Card").position(), (Vec3{2, -3, 0}));
-  step(4);
+  step();
   EXPECT_EQ(named("Card").position(), (Vec3{2, -3, 0}));
   EXPECT_EQ(named("Lost").position(), (Vec3{3, 3, 0}));
 }

@@ -62,7 +62,7 @@ TEST_F(TweenPressTest, TheActionIsSentOnceTwiceTimeEffAfterTheClick) {
 TEST_F(TweenPressTest, ItShrinksToEightTenthsThenGrowsBack) {
   make("TweenPress");
   click();
-  step(3);  // the shrink takes 4 frames, the click's own included
+  step(4);  // the shrink ends 4 frames (0.25 s) after the click's
   EXPECT_EQ(named("Button").localScale(), (Vec3{0.8f, 0.8f, 1}));
   step(2);
   const Vec3 s = named("Button").localScale();
@@ -132,14 +132,21 @@ TEST_F(TweenPressTest, AMissingReceiverOrMethodIsNoError) {
 }
 
 TEST_F(TweenPressTest, PressByNameRunsWhileTheComponentIsDisabled) {
-  make("TweenPress");
-  effect().setEnabled(false);
-  click();  // a disabled button hears no click ...
-  stepSeconds(1);
-  EXPECT_TRUE(pings().empty());
-  w().sendMessage(named("Button"), "Press");  // ... but scene data may still press it
-  stepSeconds(1);
-  EXPECT_EQ(pings().size(), 1u);
+  for (const char* type : {"TweenPress", "TweenPress2"}) {
+    SCOPED_TRACE(type);
+    make(type);
+    effect().setEnabled(false);
+    click();  // a disabled button hears the click and ignores it ...
+    stepSeconds(1);
+    EXPECT_TRUE(pings().empty());
+    EXPECT_FALSE(effect().IsPress);
+    w().sendMessage(named("Button"), "Press");  // ... but scene data may still press it
+    stepSeconds(1);
+    EXPECT_EQ(pings().size(), 1u);
+    w().destroy(named("Button"));
+    w().destroy(named("Target"));
+    step();
+  }
 }
 
 }  // namespace

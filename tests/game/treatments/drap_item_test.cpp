@@ -62,7 +62,7 @@ TEST_F(DrapItemTest, PickupFollowsTheFingerAndTheReleaseGlidesHomeInOneSecond) {
   EXPECT_TRUE(near(at(), {-1.5f, 2}));
   EXPECT_FLOAT_EQ(at().z, 0.5f);  // the tool keeps its own z
 
-  release();  // the release frame is the first of the 1 s glide
+  release();  // the 1 s glide counts from the release frame's time
   EXPECT_FALSE(tool().moving);
   EXPECT_FALSE(collider().enabled());
   step(13);
@@ -70,12 +70,13 @@ TEST_F(DrapItemTest, PickupFollowsTheFingerAndTheReleaseGlidesHomeInOneSecond) {
   EXPECT_FALSE(tool().moving);
   EXPECT_FALSE(near(at(), kHome));
   release();
-  EXPECT_TRUE(near(at(), kHome));  // home in the 16th frame ...
+  EXPECT_FALSE(near(at(), kHome));  // 15 frames: not there yet ...
   EXPECT_FALSE(collider().enabled());
-  EXPECT_EQ(order("Tool"), 13);  // ... with the drag look still on
+  EXPECT_EQ(order("Tool"), 13);  // ... and the drag look still on
   EXPECT_FALSE(active("Hint1"));
 
-  step();  // FinishBack, 1 s after the release
+  step();  // 1 s after the release: home, and FinishBack in the same frame
+  EXPECT_TRUE(near(at(), kHome));
   EXPECT_TRUE(collider().enabled());
   EXPECT_TRUE(active("Hint1"));
   EXPECT_FALSE(active("Hint2"));

@@ -119,21 +119,22 @@ TEST_F(ShowPopupTest, TheTimelineWithOneAndTwoClipsMutedOrNot) {
     make(popup(c.twoClips));
     const std::string first = c.muted ? "" : "music", second = c.muted ? "" : "water";
     // the closing: 0.6 s of growth, then `time`, then `time2` with a second clip
-    const double close = 0.625 + 0.5 + (c.twoClips ? 0.75 : 0);  // growth ends in a whole frame
+    // the growth starts in the first frame (0.0625 s) and ends in the frame at 0.6875 s
+    const double close = 0.6875 + 0.5 + (c.twoClips ? 0.75 : 0);
 
     until(0.25);
     EXPECT_FALSE(named("Panel").activeSelf());
     until(0.3125);
     EXPECT_TRUE(named("Panel").activeSelf());
-    until(0.5625);
-    EXPECT_EQ(playing("Popup"), "");
     until(0.625);
+    EXPECT_EQ(playing("Popup"), "");
+    until(0.6875);
     EXPECT_EQ(named("Popup").localScale(), (Vec3{0.9f, 0.9f, 1}));
     EXPECT_EQ(playing("Popup"), first);
     if (c.twoClips) {
-      until(1.0625);
-      EXPECT_EQ(playing("Popup"), first);
       until(1.125);
+      EXPECT_EQ(playing("Popup"), first);
+      until(1.1875);
       EXPECT_EQ(playing("Popup"), second);
     }
     until(close - 0.0625);
@@ -160,7 +161,7 @@ TEST_F(ShowPopupTest, TheTimelineWithOneAndTwoClipsMutedOrNot) {
 TEST_F(ShowPopupTest, APopupWithoutNextItemOrPanelJustGoes) {
   make(R"({"objects": [{"name": "Popup", "components": [
     {"type": "ShowPopup", "time": 0.25}]}]})");
-  until(0.625 + 0.25 + 1);
+  until(0.6875 + 0.25 + 1);
   EXPECT_FALSE(exists("Popup"));
 }
 
