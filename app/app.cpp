@@ -90,13 +90,16 @@ bool parseOptions(int argc, char** argv, AppOptions& o, std::string& err) {
 
 std::unique_ptr<World> makeWorld(const AppOptions& o, std::string& err) {
   auto world = std::make_unique<World>();
-  World& w = *world;
+  if (!setupWorld(*world, o, err)) return nullptr;
+  return world;
+}
 
+bool setupWorld(World& w, const AppOptions& o, std::string& err) {
   const fs::path source = OVELSPIRE_SOURCE_ROOT;
   const fs::path build = OVELSPIRE_BUILD_ROOT;
   const fs::path configFile =
       o.config.empty() ? source / "config" / "default.json" : fs::path(o.config);
-  if (!w.config().load(configFile, err)) return nullptr;
+  if (!w.config().load(configFile, err)) return false;
 
   std::vector<fs::path> roots;
   if (!o.content.empty()) roots.push_back(o.content);
@@ -126,8 +129,7 @@ std::unique_ptr<World> makeWorld(const AppOptions& o, std::string& err) {
   else
     useCurlTransport(w);
 
-  if (!w.loadCatalogue(err)) return nullptr;
-  return world;
+  return w.loadCatalogue(err);
 }
 
 }  // namespace ov

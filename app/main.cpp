@@ -24,7 +24,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ovelspire: %s\n", err.c_str());
     return 1;
   }
-  if (options.headless) return ov::runHeadless(*world, options);
+  if (options.headless)
+    return ov::runHeadless(*world, options, [&options](ov::World& w, std::string& e) {
+      return ov::setupWorld(w, options, e);
+    });
 #ifdef OVELSPIRE_HAS_DESKTOP
   return ov::runDesktop(*world, options);
 #else

@@ -129,12 +129,14 @@ TestAdNetwork::~TestAdNetwork() = default;
 std::shared_ptr<BannerAd> TestAdNetwork::createBanner(const std::string& adUnitId, AdSize size,
                                                       AdPosition position) {
   auto b = std::make_shared<SimpleBanner>(adUnitId, size, position, script_);
+  ++bannersCreated_;
   banners_.push_back(b);
   return b;
 }
 
 std::shared_ptr<InterstitialAd> TestAdNetwork::createInterstitial(const std::string& adUnitId) {
   auto i = std::make_shared<SimpleInterstitial>(adUnitId, script_);
+  ++interstitialsCreated_;
   interstitials_.push_back(i);
   return i;
 }

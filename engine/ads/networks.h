@@ -60,11 +60,16 @@ class TestAdNetwork : public AdNetwork {
   const InterstitialAd* showingInterstitial() const;
   // Loads started so far (banners and interstitials).
   int loadsStarted() const;
+  // Banners and interstitials made so far (held or not).
+  int bannersCreated() const { return bannersCreated_; }
+  int interstitialsCreated() const { return interstitialsCreated_; }
 
  private:
   void prune();
 
   float fillDelay_;
+  int bannersCreated_ = 0;
+  int interstitialsCreated_ = 0;
   std::shared_ptr<detail::TestAdScript> script_;
   std::vector<std::weak_ptr<detail::SimpleBanner>> banners_;
   std::vector<std::weak_ptr<detail::SimpleInterstitial>> interstitials_;

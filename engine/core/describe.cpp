@@ -1,9 +1,16 @@
 #include "engine/core/describe.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace ov {
+
+std::string fieldNumberText(double v) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%g", v);
+  return b;
+}
 
 const FieldInfo* ClassInfo::field(const std::string& n) const {
   for (auto& f : fields)

@@ -60,7 +60,68 @@ struct FieldInfo {
   // Reads the JSON value into the field; false with a reason in `error` when it does not fit.
   std::function<bool(Component&, const Json&, LoadContext&, std::string& error)> load;
   std::function<void(Component& dst, const Component& src, CopyContext&)> copy;
+  // The field's value as text (fieldText below), for tests and scenario expectations.
+  std::function<std::string(const Component&)> text;
 };
+
+// A field value as text: numbers in %g form, bools "true"/"false", texts as they are, vectors
+// and colours as their numbers joined by commas ("1,0.5,0"), enums as their integer, arrays
+// as their items joined by ";", object and component references as the object's name,
+// assets with a name (sprites, pictures, clips) as that name, else "set"; an empty reference
+// or asset is "null". A field type it does not know reads "(unreadable)".
+std::string fieldNumberText(double v);
+template <class F>
+std::string fieldText(const F& v) {
+  if constexpr (std::is_same_v<F, bool>) {
+    return v ? "true" : "false";
+  } else if constexpr (std::is_enum_v<F>) {
+    return std::to_string(static_cast<long long>(v));
+  } else if constexpr (std::is_arithmetic_v<F>) {
+    return fieldNumberText(double(v));
+  } else if constexpr (std::is_same_v<F, std::string>) {
+    return v;
+  } else if constexpr (std::is_same_v<F, Vec3>) {
+    return fieldNumberText(v.x) + "," + fieldNumberText(v.y) + "," + fieldNumberText(v.z);
+  } else if constexpr (std::is_same_v<F, Color>) {
+    return fieldNumberText(v.r) + "," + fieldNumberText(v.g) + "," + fieldNumberText(v.b) + "," +
+           fieldNumberText(v.a);
+  } else if constexpr (requires {
+                         v.begin();
+                         v.end();
+                         typename F::value_type;
+                       }) {
+    std::string out;
+    bool first = true;
+    for (const auto& item : v) {
+      out += (first ? "" : ";") + fieldText(item);
+      first = false;
+    }
+    return out;
+  } else if constexpr (requires {
+                         v.get();
+                         v.weak();
+                       }) {  // Handle<GameObject or component>
+    auto* p = v.get();
+    if (!p) return "null";
+    if constexpr (requires { p->name(); }) {
+      return p->name();
+    } else {
+      return p->gameObject().name();
+    }
+  } else if constexpr (requires {
+                         v.get();
+                         v.use_count();
+                       }) {  // std::shared_ptr<asset>
+    if (!v) return "null";
+    if constexpr (requires { std::string(v->name()); }) {
+      return std::string(v->name());
+    } else {
+      return "set";
+    }
+  } else {
+    return "(unreadable)";
+  }
+}
 
 enum class ArgKind { None, Int, Float, Bool, Text, Object };
 
@@ -101,6 +162,7 @@ class Describe {
     f.copy = [member](Component& dst, const Component& src, CopyContext& ctx) {
       FieldTraits<F>::copy(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member, ctx);
     };
+    f.text = [member](const Component& c) { return fieldText(static_cast<const T&>(c).*member); };
     info_.fields.push_back(std::move(f));
     return *this;
   }

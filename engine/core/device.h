@@ -22,6 +22,7 @@ class Device {
   bool logged(const std::string& line) const;
   void clearLog() { logLines_.clear(); }
   void setEcho(bool on) { echo_ = on; }
+  bool echo() const { return echo_; }
 
   void openURL(const std::string& url);
   const std::vector<std::string>& openedURLs() const { return opened_; }

@@ -293,25 +293,31 @@ bool World::sendMessage(GameObject& object, const std::string& name, const Value
 // ---- scenes ----
 
 bool World::loadCatalogue(std::string& err) {
-  auto file = assets_.resolve("scenes/catalogue.json");
-  if (file.empty()) {
-    err = "no scenes/catalogue.json in the content folders";
-    return false;
-  }
-  Json j;
-  if (!readJsonFile(file.string(), j, err)) return false;
-  if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_object()) {
-    err = file.string() + ": expected {\"scenes\": {name: file, ...}}";
-    return false;
-  }
-  for (auto& [name, path] : j["scenes"].items()) {
-    if (!path.is_string()) {
-      err = file.string() + ": scenes." + name + ": expected a file path";
+  // Every content folder may hold a catalogue; the later folders are read first, so that an
+  // entry of an earlier folder (an extra --content folder comes first) wins.
+  bool any = false;
+  const auto& roots = assets_.roots();
+  for (auto root = roots.rbegin(); root != roots.rend(); ++root) {
+    const std::filesystem::path file = *root / "scenes" / "catalogue.json";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) continue;
+    any = true;
+    Json j;
+    if (!readJsonFile(file.string(), j, err)) return false;
+    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_object()) {
+      err = file.string() + ": expected {\"scenes\": {name: file, ...}}";
       return false;
     }
-    catalogue_[name] = path.get<std::string>();
+    for (auto& [name, path] : j["scenes"].items()) {
+      if (!path.is_string()) {
+        err = file.string() + ": scenes." + name + ": expected a file path";
+        return false;
+      }
+      catalogue_[name] = path.get<std::string>();
+    }
   }
-  return true;
+  if (!any) err = "no scenes/catalogue.json in the content folders";
+  return any;
 }
 
 void World::loadScene(const std::string& name) {

@@ -105,7 +105,9 @@ class World {
   bool callMethod(Component& component, const std::string& name, const Value& arg = {});
 
   // ---- scenes ----
-  // Reads content/scenes/catalogue.json from the asset roots (scene name -> file).
+  // Reads scenes/catalogue.json (scene name -> file) of every asset root that has one; an
+  // entry of an earlier root replaces one of the same name from a later root, so an extra
+  // content folder adds its scenes to the game's and its own entries win.
   bool loadCatalogue(std::string& err);
   void setSceneFile(const std::string& name, const std::string& path) { catalogue_[name] = path; }
   bool hasScene(const std::string& name) const { return catalogue_.count(name) != 0; }

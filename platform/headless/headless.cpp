@@ -11,9 +11,10 @@ bool openFirstScene(World& world, const std::string& scene) {
   return world.loadSceneNow(name);
 }
 
-int runHeadless(World& world, const AppOptions& options) {
+int runHeadless(World& world, const AppOptions& options,
+                std::function<bool(World&, std::string&)> rebuild) {
   if (!options.scenario.empty()) {
-    ScenarioRunner runner(world);
+    ScenarioRunner runner(world, std::move(rebuild));
     const int rc = runner.runFile(options.scenario);
     world.shutdown();
     return rc;

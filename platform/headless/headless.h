@@ -1,6 +1,9 @@
 // The headless platform: no window, no sound, a fixed frame time, scripted input.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "app/app.h"
 
 namespace ov {
@@ -13,7 +16,9 @@ constexpr float kHeadlessFrame = 1.0f / 60.0f;
 // Opens the first scene (or options.scene), then either runs options.scenario or steps
 // options.frames frames (-1: until something asks to quit, at most 10 minutes of game).
 // Returns the process exit code: 0 on success, 1 when the scene or the scenario failed.
-int runHeadless(World& world, const AppOptions& options);
+// `rebuild` sets up a fresh World like the first one (the scenario line `restart`).
+int runHeadless(World& world, const AppOptions& options,
+                std::function<bool(World&, std::string&)> rebuild = {});
 
 // Opens options.scene, or the config's first scene; false (with log lines) when refused.
 bool openFirstScene(World& world, const std::string& scene);

@@ -17,6 +17,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/scenario_text.h"
 
 namespace ov {
 
@@ -49,16 +50,9 @@ std::vector<std::string> splitScenarioLine(const std::string& line) {
 }
 
 namespace {
-bool number(const std::string& s, double& out) {
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return end && !*end && !s.empty() && std::isfinite(out);
-}
-std::string fmt(double v) {
-  char b[64];
-  std::snprintf(b, sizeof b, "%g", v);
-  return b;
-}
+using scenario_text::fmt;
+using scenario_text::joined;
+using scenario_text::number;
 // The run's fake HTTP transport, or nullptr when it talks to the network.
 FakeHttpTransport* fakeHttp(World& world) {
   Http* http = Http::of(world);
@@ -80,17 +74,15 @@ std::vector<std::string> playingClips(GameObject& root) {
 std::string fmt(Vec3 v) {
   return "(" + fmt(v.x) + ", " + fmt(v.y) + ")";
 }
-std::string joined(const std::vector<std::string>& a, size_t from) {
-  std::string s;
-  for (size_t i = from; i < a.size(); ++i) s += (i > from ? " " : "") + a[i];
-  return s;
-}
 }  // namespace
 
-ScenarioRunner::ScenarioRunner(World& world) : world_(world) {
+ScenarioRunner::ScenarioRunner(World& world, Rebuild rebuild)
+    : world_(world), rebuild_(std::move(rebuild)) {
   addCoreCommands();
   addPointerCommands();
   addExpectations();
+  addStateLines();
+  addAutoplay();
 }
 
 void ScenarioRunner::step(int frames) {

@@ -19,7 +19,11 @@ class GameObject;
 
 class ScenarioRunner {
  public:
-  explicit ScenarioRunner(World& world);
+  // Sets up a fresh World like the first one (config, content, modules, game, catalogue);
+  // false with a message. Without one, `restart` fails.
+  using Rebuild = std::function<bool(World&, std::string& err)>;
+
+  explicit ScenarioRunner(World& world, Rebuild rebuild = {});
 
   // Runs a script file; 0 when every line passed, 1 otherwise.
   int runFile(const std::string& file);
@@ -35,6 +39,13 @@ class ScenarioRunner {
   void addCoreCommands();
   void addPointerCommands();
   void addExpectations();
+  // scenario_lines.cpp: object state, components, fields, the log window, adverts, restart.
+  void addStateLines();
+  // autoplay.cpp: the random child player.
+  void addAutoplay();
+  bool restart(std::string& seen);
+  // Log lines since the last `mark` (all of the run's without one).
+  std::vector<std::string> logSinceMark() const;
   void step(int frames);
   void stepSeconds(float seconds);
   GameObject* anyNamed(const std::string& name) const;
@@ -46,6 +57,9 @@ class ScenarioRunner {
   std::map<std::string, Command> expectations_;
   std::string failure_;
   std::string baseDir_;
+  Rebuild rebuild_;
+  size_t mark_ = 0;                             // log lines before the last `mark`
+  std::vector<std::vector<std::string>> http_;  // the `http` lines, replayed by `restart`
 };
 
 // Splits a line into words; "double quotes" keep spaces; # starts a comment outside quotes.

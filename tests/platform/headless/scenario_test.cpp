@@ -1,6 +1,10 @@
 #include "platform/headless/scenario.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "app/app.h"
 #include "engine/core/world.h"
@@ -67,6 +71,126 @@ TEST_F(Runner, DragFollowsItsPathAndEndsWithARelease) {
   const Vec3 screen = world->input().pointerScreen;
   EXPECT_NEAR(screen.x, 300 + 100, 0.5);  // 100 pixels a unit, centre at 300
   EXPECT_NEAR(screen.y, 500 - 200, 0.5);
+}
+
+// Every line of the richer language, once passing and once failing with what was seen.
+TEST_F(Runner, StateLinesPassAndFailWithWhatWasSeen) {
+  struct Case {
+    const char* script;
+    const char* failure;  // "" when the script passes
+  } cases[] = {
+      {"load Play0\nexpect order Sponge 5\nexpect layer Sponge Default", ""},
+      {"load Play0\nexpect order Sponge 6", "t.scn:2: expect order Sponge 6\n  seen: 5"},
+      {"load Play0\nexpect layer Sponge UI", "t.scn:2: expect layer Sponge UI\n  seen: 'Default'"},
+      {"load Play0\nexpect disabled Sponge TweenPress\nexpect enabled Sponge DrapItem\n"
+       "expect disabled Sponge BoxCollider2D",
+       ""},
+      {"load Play0\nexpect enabled Sponge TweenPress",
+       "t.scn:2: expect enabled Sponge TweenPress\n  seen: disabled"},
+      {"load Play0\nexpect disabled Face Paint",
+       "t.scn:2: expect disabled Face Paint\n  seen: no Paint (has SpriteRenderer)"},
+      {"load Play0\nactivate Gr2\nexpect active Gr2\ndeactivate Gr1\nexpect inactive Sponge", ""},
+      {"load Play0\ndeactivate Face\nexpect active Face",
+       "t.scn:3: expect active Face\n  seen: inactive"},
+      {"expect silent", ""},
+      {"load Play0\nframes 1\nexpect silent",
+       "t.scn:3: expect silent\n  seen: playing: BGScreen done_4"},
+      {"load Play0\nmessage Face Nope\nmark\nmessage Face Two\nmessage Face Two\n"
+       "expect onlylog SendMessage Two has no receiver on 'Face'\n"
+       "expect since-mark nolog SendMessage Nope has no receiver on 'Face'\n"
+       "expect since-mark logcount 2 SendMessage Two has no receiver on 'Face'\n"
+       "expect log SendMessage Nope has no receiver on 'Face'",
+       ""},
+      {"load Play0\nmark\nmessage Face Nope\nmessage Face Two\n"
+       "expect onlylog SendMessage Nope has no receiver on 'Face'",
+       "t.scn:5: expect onlylog SendMessage Nope has no receiver on 'Face'\n"
+       "  seen: also 'SendMessage Two has no receiver on 'Face''"},
+      {"mark\nexpect onlylog x",
+       "t.scn:2: expect onlylog x\n  seen: nothing logged since the mark"},
+      {"load Play0\nmessage Face Nope\nmark\n"
+       "expect since-mark log SendMessage Nope has no receiver on 'Face'",
+       "t.scn:4: expect since-mark log SendMessage Nope has no receiver on 'Face'\n"
+       "  seen: not among the 0 lines since the mark"},
+      {"start\nframes 1\nexpect banner created 1\nexpect interstitial created 1\n"
+       "expect banner hidden",
+       ""},
+      {"start\nframes 1\nexpect interstitial created 2",
+       "t.scn:3: expect interstitial created 2\n  seen: 1"},
+      {"load Play0\nexpect field Sponge DrapItem layerDrap 10\n"
+       "expect field Sponge DrapItem positionDefaultToUse 0,-3,0\n"
+       "expect field Sponge DrapItem Help1 SpongeHint\n"
+       "expect field Sponge SpriteRenderer sprite tool_sponge\n"
+       "expect field Sponge SpriteRenderer color 1,1,1,0.9999 0.01\n"
+       "expect field Sponge DrapItem OJChild \"\"\n"
+       "expect field Sponge DrapItem Shadow null\n"
+       "expect field Sponge DrapItem typeAction 1\n"
+       "expect field Sponge DrapItem SetStateAnimationWhenDrap true",
+       ""},
+      {"load Play0\nexpect field Sponge DrapItem layerDrap 11",
+       "t.scn:2: expect field Sponge DrapItem layerDrap 11\n  seen: '10'"},
+      {"load Play0\nexpect field Sponge DrapItem wings 2",
+       "t.scn:2: expect field Sponge DrapItem wings 2\n  seen: DrapItem has no field 'wings' "
+       "(fields: typeAction, StateAniDefault, Help1, Help2, SetStateAnimationWhenDrap, "
+       "StateAnimationWhenDrap, positionDefaultToUse, layerDrap, OJChild, Shadow)"},
+      {"restart", "t.scn:1: restart\n  seen: this runner cannot make a fresh world"},
+  };
+  for (auto& c : cases) {
+    SetUp();
+    ScenarioRunner r(*world);
+    const int rc = r.runText(c.script, "t.scn");
+    EXPECT_EQ(rc, *c.failure ? 1 : 0) << c.script << "\n" << r.failure();
+    EXPECT_EQ(r.failure(), c.failure) << c.script;
+  }
+}
+
+// A fresh run keeps the stored settings and the HTTP answers; everything else is new.
+TEST_F(Runner, RestartMakesANewWorldWithTheSameStoredSettings) {
+  AppOptions o;
+  o.headless = o.testRun = true;
+  auto rebuild = [o](World& w, std::string& err) { return setupWorld(w, o, err); };
+  {
+    ScenarioRunner r(*world, rebuild);
+    EXPECT_EQ(r.runText("load Play0\nsetting UnlockLevel3 1\nhttp text http://x/a hello\n"
+                        "message Face Nope\nmark\nrestart\nexpect setting UnlockLevel3 1\n"
+                        "expect missing Sponge\nexpect nolog SendMessage Nope has no receiver "
+                        "on 'Face'\nload Play0\nexpect exists Sponge\n",
+                        "t.scn"),
+              0)
+        << r.failure();
+    EXPECT_TRUE(world->hasScene("Play0"));
+    EXPECT_EQ(world->sceneName(), "Play0");
+  }
+  SetUp();
+  ScenarioRunner r(*world, rebuild);
+  EXPECT_EQ(r.runText("load Play0\nrestart\nexpect exists Sponge", "t.scn"), 1);
+  EXPECT_EQ(r.failure(), "t.scn:3: expect exists Sponge\n  seen: no object 'Sponge'");
+}
+
+// --content DIR adds its catalogue to the game's; its entries of the same name win.
+TEST(ContentFolder, AddsItsScenesToTheCatalogue) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "ov_content_XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  const std::filesystem::path dir = tmpl;
+  std::filesystem::create_directories(dir / "scenes");
+  std::ofstream(dir / "scenes" / "catalogue.json")
+      << R"({"scenes": {"Extra": "scenes/extra.json", "Home": "scenes/extra.json"}})";
+  std::ofstream(dir / "scenes" / "extra.json") << R"({"objects": [{"name": "OnlyHere"}]})";
+  AppOptions o;
+  o.headless = o.testRun = true;
+  o.content = dir.string();
+  std::string err;
+  auto w = makeWorld(o, err);
+  ASSERT_TRUE(w) << err;
+  w->device().setEcho(false);
+  ScenarioRunner r(*w);
+  EXPECT_EQ(r.runText("load Extra\nexpect exists OnlyHere\nload Home\nexpect exists OnlyHere\n"
+                      "load Play0\nexpect exists Sponge\nload SelectScreen\nexpect missing "
+                      "OnlyHere",
+                      "t.scn"),
+            0)
+      << r.failure();
+  w->shutdown();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,0 +1,7 @@
+#include "platform/headless/scenario.h"
+
+namespace ov {
+
+void ScenarioRunner::addAutoplay() {}
+
+}  // namespace ov

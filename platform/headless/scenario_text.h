@@ -1,0 +1,32 @@
+// Small text helpers shared by the scenario runner's files.
+#pragma once
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace ov::scenario_text {
+
+// A whole word read as a finite number.
+inline bool number(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end && !*end && !s.empty() && std::isfinite(out);
+}
+
+inline std::string fmt(double v) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%g", v);
+  return b;
+}
+
+// Words from `from` on, joined by single spaces.
+inline std::string joined(const std::vector<std::string>& a, size_t from) {
+  std::string s;
+  for (size_t i = from; i < a.size(); ++i) s += (i > from ? " " : "") + a[i];
+  return s;
+}
+
+}  // namespace ov::scenario_text
