@@ -62,6 +62,9 @@ struct FieldInfo {
   std::function<void(Component& dst, const Component& src, CopyContext&)> copy;
   // The field's value as text (fieldText below), for tests and scenario expectations.
   std::function<std::string(const Component&)> text;
+  // For an object or component reference: the object it names (nullptr when empty); unset
+  // for other field types.
+  std::function<GameObject*(const Component&)> object;
 };
 
 // A field value as text: numbers in %g form, bools "true"/"false", texts as they are, vectors
@@ -163,6 +166,19 @@ class Describe {
       FieldTraits<F>::copy(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member, ctx);
     };
     f.text = [member](const Component& c) { return fieldText(static_cast<const T&>(c).*member); };
+    if constexpr (requires(const F& v) {
+                    v.get();
+                    v.weak();
+                  }) {
+      f.object = [member](const Component& c) -> GameObject* {
+        auto* p = (static_cast<const T&>(c).*member).get();
+        if constexpr (std::is_base_of_v<GameObject, std::remove_cvref_t<decltype(*p)>>) {
+          return p;
+        } else {
+          return p ? &p->gameObject() : nullptr;
+        }
+      };
+    }
     info_.fields.push_back(std::move(f));
     return *this;
   }

@@ -1,7 +1,299 @@
+#include "platform/headless/autoplay.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "engine/camera/camera.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "platform/headless/headless.h"
 #include "platform/headless/scenario.h"
+#include "platform/headless/scenario_text.h"
 
 namespace ov {
 
-void ScenarioRunner::addAutoplay() {}
+namespace {
+
+const char* const kLeaveMethods[] = {
+    "Home",      "Play",      "PlayGame1",  "PlayGame2",   "PlayGame3", "PlayGame4", "PlayGame5",
+    "PlayGame6", "PlayGame7", "PlayGame1b", "ReplayGame4", "MoreGame",  "QuitGame"};
+const char* const kLeaveWords[] = {"Home", "Back", "Replay", "Next", "Quit"};
+
+// A component of that registered class on the object, or nullptr.
+Component* componentOf(const GameObject& o, const std::string& type) {
+  for (size_t i = 0; i < o.componentCount(); ++i) {
+    Component* c = o.componentAt(i);
+    if (!c->destroyed() && c->classInfo().name == type) return c;
+  }
+  return nullptr;
+}
+
+Collider* firstCollider(const GameObject& o) {
+  auto all = o.getComponents<Collider>();
+  return all.empty() ? nullptr : all[0];
+}
+
+bool isTool(const GameObject& o) {
+  return componentOf(o, "DrapItem") != nullptr;
+}
+
+bool hasBehaviour(const GameObject& o) {
+  for (size_t i = 0; i < o.componentCount(); ++i)
+    if (dynamic_cast<const Behaviour*>(o.componentAt(i))) return true;
+  return false;
+}
+
+bool within(const GameObject& o, const GameObject* root) {
+  for (const GameObject* g = &o; g; g = g->parent())
+    if (g == root) return true;
+  return false;
+}
+
+struct Level {
+  Component* control = nullptr;  // the first Control1
+  GameObject* group = nullptr;   // the current step group
+};
+
+GameObject* objectField(Component& c, const std::string& field) {
+  const FieldInfo* f = c.classInfo().field(field);
+  return f && f->object ? f->object(c) : nullptr;
+}
+
+Level levelOf(World& world) {
+  Level l;
+  for (GameObject* o : world.objects())
+    if (o->activeInHierarchy())
+      if (Component* c = componentOf(*o, "Control1")) {
+        l.control = c;
+        break;
+      }
+  if (!l.control) return l;
+  for (const char* gr : {"gr1", "gr2", "gr3", "gr4", "gr5"})
+    if (GameObject* g = objectField(*l.control, gr); g && g->activeInHierarchy()) l.group = g;
+  return l;
+}
+
+}  // namespace
+
+bool nameHasWord(const std::string& name, const std::string& word) {
+  for (size_t at = name.find(word); at != std::string::npos; at = name.find(word, at + 1)) {
+    const size_t end = at + word.size();
+    if (end >= name.size() || !std::islower(static_cast<unsigned char>(name[end]))) return true;
+  }
+  return false;
+}
+
+bool leavesLevel(const GameObject& object) {
+  for (const char* w : kLeaveWords)
+    if (nameHasWord(object.name(), w)) return true;
+  for (size_t i = 0; i < object.componentCount(); ++i) {
+    const Component* c = object.componentAt(i);
+    for (const FieldInfo& f : c->classInfo().fields) {
+      if (f.type != "text" || !f.text) continue;
+      const std::string v = f.text(*c);
+      for (const char* m : kLeaveMethods)
+        if (v == m) return true;
+    }
+  }
+  return false;
+}
+
+void ScenarioRunner::addAutoplay() {
+  // autoplay SECONDS [seed N] [until NAME]
+  commands_["autoplay"] = [this](const Args& a, std::string& seen) {
+    using scenario_text::fmt;
+    using scenario_text::number;
+    double seconds = 0, seed = -1;
+    std::string until;
+    bool ok = a.size() >= 2 && number(a[1], seconds) && seconds > 0;
+    for (size_t i = 2; ok && i < a.size(); i += 2) {
+      if (i + 1 >= a.size()) {
+        ok = false;
+      } else if (a[i] == "seed") {
+        ok = number(a[i + 1], seed) && seed >= 0;
+      } else if (a[i] == "until") {
+        until = a[i + 1];
+      } else {
+        ok = false;
+      }
+    }
+    if (!ok) return seen = "usage: autoplay SECONDS [seed N] [until NAME]", false;
+
+    World& w = world_;
+    Device& dice = w.device();
+    if (seed >= 0) dice.seed(static_cast<uint32_t>(seed));
+    const std::string scene = w.sceneName();
+    const long limit = std::lround(seconds / kHeadlessFrame);
+    long frame = 0;
+    enum class End { None, Success, Left, Time } end = End::None;
+    std::string lastAction = "nothing yet";
+
+    auto succeeded = [&] {
+      if (!until.empty()) {
+        GameObject* o = anyNamed(until);
+        return o && o->activeInHierarchy();
+      }
+      Level l = levelOf(w);
+      if (!l.control) return false;
+      GameObject* fin = objectField(*l.control, "effFinish");
+      return fin && fin->activeInHierarchy();
+    };
+    // One frame; false once the play is over.
+    auto tick = [&] {
+      if (end != End::None) return false;
+      step(1);
+      ++frame;
+      if (succeeded()) {
+        end = End::Success;
+      } else if (w.sceneName() != scene) {
+        end = End::Left;
+      } else if (frame >= limit) {
+        end = End::Time;
+      }
+      return end == End::None;
+    };
+    auto wait = [&](float s) {
+      for (int i = 0, n = std::max(1, int(s / kHeadlessFrame)); i < n; ++i)
+        if (!tick()) return false;
+      return true;
+    };
+    auto chance = [&](int percent) { return dice.randomInt(0, 100) < percent; };
+    auto centre = [](const Collider& c) {
+      const Shape2D s = c.worldShape();
+      return Vec3{s.x, s.y, 0};
+    };
+    auto inside = [&](const Collider& c) {
+      const Bounds b = c.worldBounds();
+      const float cx = (b.minX + b.maxX) / 2, cy = (b.minY + b.maxY) / 2;
+      const float hx = (b.maxX - b.minX) * 0.3f, hy = (b.maxY - b.minY) * 0.3f;
+      return Vec3{cx + dice.randomFloat(-hx, hx), cy + dice.randomFloat(-hy, hy), 0};
+    };
+    auto awake = [&](bool tools) {
+      std::vector<Collider*> out;
+      const PhysicsWorld* physics = w.subsystem<PhysicsWorld>();
+      if (!physics) return out;
+      for (Collider* c : physics->colliders()) {
+        const GameObject& o = c->gameObject();
+        if (!c->isActiveAndEnabled()) continue;
+        if (tools) {
+          if (isTool(o) && firstCollider(o) == c) out.push_back(c);
+        } else if (!isTool(o) && hasBehaviour(o) && !leavesLevel(o) &&
+                   std::none_of(out.begin(), out.end(),
+                                [&](Collider* k) { return &k->gameObject() == &o; })) {
+          out.push_back(c);
+        }
+      }
+      // The live list has no fixed order: scene order keeps a seed's game the same.
+      std::sort(out.begin(), out.end(), [](Collider* x, Collider* y) {
+        return x->gameObject().serial() != y->gameObject().serial()
+                   ? x->gameObject().serial() < y->gameObject().serial()
+                   : x->gameObject().componentCount() < y->gameObject().componentCount();
+      });
+      return out;
+    };
+    auto targets = [&] {
+      std::vector<Collider*> out;
+      const PhysicsWorld* physics = w.subsystem<PhysicsWorld>();
+      if (!physics) return out;
+      const GameObject* group = levelOf(w).group;
+      for (int pass = 0; pass < 2 && out.empty(); ++pass)
+        for (Collider* c : physics->colliders()) {
+          const GameObject& o = c->gameObject();
+          if (!c->isActiveAndEnabled() || isTool(o)) continue;
+          if (pass == 0 ? (group && within(o, group)) : !leavesLevel(o)) out.push_back(c);
+        }
+      std::sort(out.begin(), out.end(), [](Collider* x, Collider* y) {
+        return x->gameObject().serial() < y->gameObject().serial();
+      });
+      return out;
+    };
+    auto somewhere = [&] {
+      const Projection p = Camera::mainProjection(w);
+      return Vec3{p.center.x + dice.randomFloat(-0.9f, 0.9f) * p.halfWidth(),
+                  p.center.y + dice.randomFloat(-0.9f, 0.9f) * p.halfHeight, 0};
+    };
+    auto down = [&](Vec3 at) {
+      pointerTo(at);
+      w.input().pointerDown = w.input().pointerHeld = true;
+      return tick();
+    };
+    auto up = [&](Vec3 at) {
+      pointerTo(at);
+      w.input().pointerUp = true;
+      w.input().pointerHeld = false;
+      return tick();
+    };
+
+    while (end == End::None) {
+      const auto tools = awake(true);
+      const auto buttons = awake(false);
+      if (tools.empty() && buttons.empty()) {
+        lastAction = "waited";
+        if (!wait(dice.randomFloat(0.1f, 0.4f))) break;
+        continue;
+      }
+      const bool useTool = !tools.empty() && (buttons.empty() || chance(67));
+      if (useTool) {
+        Collider* tool = tools[size_t(dice.randomInt(0, int(tools.size())))];
+        lastAction = "rubbed " + tool->gameObject().name();
+        Vec3 at = centre(*tool);
+        if (!down(at)) break;
+        const auto aims = targets();
+        const int points = dice.randomInt(2, 7);
+        bool going = true;
+        for (int k = 0; going && k < points; ++k) {
+          const Vec3 to = aims.empty() ? somewhere()
+                                       : inside(*aims[size_t(dice.randomInt(0, int(aims.size())))]);
+          const float speed = dice.randomFloat(3, 9);
+          const int frames =
+              std::max(1, int(std::sqrt(to.sqrDistance2D(at)) / speed / kHeadlessFrame));
+          for (int f = 1; going && f <= frames; ++f) {
+            pointerTo(lerp(at, to, float(f) / float(frames)));
+            going = tick();
+          }
+          at = to;
+          if (going && chance(30)) going = wait(dice.randomFloat(0.3f, 2.0f));
+        }
+        if (!going || !up(at)) break;
+      } else {
+        Collider* button = buttons[size_t(dice.randomInt(0, int(buttons.size())))];
+        lastAction = "tapped " + button->gameObject().name();
+        const Vec3 at = centre(*button);
+        if (!down(at)) break;
+        bool going = true;
+        for (int f = dice.randomInt(0, 3); going && f > 0; --f) going = tick();
+        if (!going || !up(at)) break;
+      }
+      if (!wait(dice.randomFloat(0, 0.3f))) break;
+    }
+    // Let go of anything still held, so the lines after see a free pointer.
+    if (w.input().pointerHeld) {
+      w.input().pointerUp = true;
+      w.input().pointerHeld = false;
+      if (w.sceneName() == scene) step(1);
+    }
+
+    const std::string seedText = seed >= 0 ? " (seed " + fmt(seed) + ")" : "";
+    if (end == End::Success) {
+      w.log("autoplay: success after " + fmt(frame * kHeadlessFrame) + " s" + seedText);
+      return true;
+    }
+    if (end == End::Left)
+      return seen = "left the level for '" + w.sceneName() + "' after " +
+                    fmt(frame * kHeadlessFrame) + " s" + seedText + "; last: " + lastAction,
+             false;
+    Level l = levelOf(w);
+    std::string awakeText;
+    for (Collider* c : awake(true)) awakeText += " " + c->gameObject().name();
+    for (Collider* c : awake(false)) awakeText += " " + c->gameObject().name();
+    seen =
+        "no success screen after " + fmt(seconds) + " s" + seedText + ": stuck in step group '" +
+        (l.group ? l.group->name() : std::string(l.control ? "(none active)" : "(no Control1)")) +
+        "'; awake:" + (awakeText.empty() ? " nothing" : awakeText) + "; last: " + lastAction;
+    return false;
+  };
+}
 
 }  // namespace ov

@@ -8,6 +8,8 @@
 
 #include "app/app.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "platform/headless/autoplay.h"
 
 namespace ov {
 namespace {
@@ -191,6 +193,84 @@ TEST(ContentFolder, AddsItsScenesToTheCatalogue) {
       << r.failure();
   w->shutdown();
   std::filesystem::remove_all(dir);
+}
+
+// ---- autoplay ----
+
+TEST(Autoplay, LeavingObjectsAreKnownByTheirWordsAndTheirActions) {
+  struct Case {
+    const char* name;
+    bool word;
+  } words[] = {{"HomeButton", true},  {"btnHome", true},    {"BackButton", true},
+               {"Background", false}, {"NextLevel", true},  {"Nextdoor", false},
+               {"Quit", true},        {"ReplayGame", true}, {"Homestead", false},
+               {"FlowerRed", false}};
+  for (const Case& c : words) {
+    bool any = false;
+    for (const char* w : {"Home", "Back", "Replay", "Next", "Quit"})
+      any = any || nameHasWord(c.name, w);
+    EXPECT_EQ(any, c.word) << c.name;
+  }
+}
+
+// Opens Home when clicked: a way out that autoplay cannot tell from its name or fields.
+class Trapdoor : public Behaviour {
+ public:
+  void onClick() override { world().loadScene("Home"); }
+};
+
+TEST_F(Runner, AutoplayFinishesPlay0AndFailsNamingWhereItStuckOrLeft) {
+  {
+    ScenarioRunner r(*world);
+    ASSERT_EQ(r.runText("load Play0\nautoplay 60 seed 7\nexpect active SuccessScreen\n"
+                        "expect scene Play0",
+                        "t.scn"),
+              0)
+        << r.failure();
+    const std::string line = "autoplay: success after ";
+    bool said = false;
+    for (auto& l : world->device().logLines()) said = said || l.rfind(line, 0) == 0;
+    EXPECT_TRUE(said);
+  }
+  // Every leaving object of Play0 is known as such, and the tools and flowers are not.
+  for (GameObject* o : world->objects()) {
+    const bool out = o->name() == "HomeButton" || o->name() == "NextButton";
+    EXPECT_EQ(leavesLevel(*o), out) << o->name();
+  }
+
+  SetUp();
+  {
+    ScenarioRunner r(*world);
+    EXPECT_EQ(r.runText("load Play0\nframes 1\ndeactivate Sponge\nautoplay 5 seed 3", "t.scn"), 1);
+    EXPECT_EQ(r.failure().rfind("t.scn:4: autoplay 5 seed 3\n  seen: no success screen after 5 s "
+                                "(seed 3): stuck in step group 'Gr1'",
+                                0),
+              0u)
+        << r.failure();
+  }
+
+  SetUp();
+  {
+    world->registry().add<Trapdoor>("Trapdoor");
+    ScenarioRunner r(*world);
+    ASSERT_EQ(r.runText("load Play0", "t.scn"), 0);
+    GameObject& hatch = world->create("Hatch");
+    hatch.addComponent<BoxCollider2D>().size = {20, 20, 0};
+    hatch.addComponent<Trapdoor>();
+    EXPECT_EQ(r.runText("autoplay 30 seed 1", "t.scn"), 1);
+    EXPECT_NE(r.failure().find("seen: left the level for 'Home' after "), std::string::npos)
+        << r.failure();
+    EXPECT_NE(r.failure().find("last: tapped Hatch"), std::string::npos) << r.failure();
+  }
+
+  SetUp();
+  ScenarioRunner r(*world);
+  EXPECT_EQ(
+      r.runText("load Play0\nautoplay 60 seed 2 until PopupPanel\nexpect exists Popup", "t.scn"), 0)
+      << r.failure();
+  EXPECT_EQ(r.runText("autoplay 0", "t.scn"), 1);
+  EXPECT_EQ(r.failure(),
+            "t.scn:1: autoplay 0\n  seen: usage: autoplay SECONDS [seed N] [until NAME]");
 }
 
 }  // namespace
