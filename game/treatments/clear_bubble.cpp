@@ -40,14 +40,20 @@ void ClearBubble::onContactStay(Collider& other) {
 }
 
 void ClearBubble::onContactEnd(Collider& other) {
-  if (SoapDestroy* bubble = bubbleOf(other)) bubble->IsDestroy = false;
+  GameObject& o = other.gameObject();
+  if (o.tag() != kBubbleTag) return;
+  if (SoapDestroy* bubble = bubbleOf(other)) {
+    bubble->IsDestroy = false;
+  } else if (o.destroyed()) {
+    washedAway_ = true;  // gone while under the area
+  }
 }
 
 void ClearBubble::onUpdate() {
   World& w = world();
-  if (paused(w) || !Check || w.findWithTag(kBubbleTag)) return;
+  if (paused(w) || !(Check || washedAway_) || w.findWithTag(kBubbleTag)) return;
   playStepDone(w);
-  Check = false;
+  Check = washedAway_ = false;
   if (GameObject* at = TransformEff.get()) spawnEffect(w, eff.get(), at->position());
   sendToolHome(Parent.get());
   if (GameObject* water = Gr_watereff.get()) water->setActive(true);

@@ -281,6 +281,26 @@ TEST_F(BathTest, TheLastBubbleGoneDuringAHoldEndsTheShowerStep) {
   EXPECT_FALSE(exists("Gr1"));
 }
 
+TEST_F(BathTest, TheLastBubbleGoneJustBeforeTheFingerLiftsStillEndsTheStep) {
+  make();
+  wakeSoap();
+  rub(0);
+  named("Soap").setActive(false);
+  GameObject* bubble = bubbleAt(0);
+  showerWashing(bubble->position());
+  frames(41, kStep);  // begin, then 40 washed frames: the next one takes it
+  ASSERT_EQ(bubbles(), 1u);
+  frames(1, kStep);  // gone, after the wash area's own frame had still seen it
+  ASSERT_EQ(bubbles(), 0u);
+  EXPECT_TRUE(wash().Check);
+  named("Shower").getComponent<Voisen>()->onRelease();  // the finger lifts: Check cleared
+  EXPECT_FALSE(wash().Check);
+  frames(2, kStep);  // the contact's end arms the finish anyway
+  EXPECT_TRUE(named("Shine").activeSelf());
+  stepSeconds(1.1f);
+  EXPECT_TRUE(named("Gr2").activeSelf());
+}
+
 TEST_F(BathTest, AShowerStepWithNoBubbleLeftNeverEnds) {
   make();
   named("Soap").setActive(false);

@@ -126,20 +126,21 @@ class BathWindowTest : public ::testing::Test {
 
 TEST_F(BathWindowTest, MidShowerTheWaterRunsOverTheFace) {
   soapEverywhere();
-  // the shower, held, halfway along the row of bubbles over the eyes
-  drag({{2.0f, -2.2f}, {2.4f, 2.6f}, {0.3f, 2.6f}}, 60, /*lift=*/false);
+  // the shower, held by its head, halfway along the rows of bubbles over the eyes
+  drag({{2.0f, -2.2f}, {2.4f, 1.3f}, {0.3f, 1.3f}}, 60, /*lift=*/false);
   ASSERT_TRUE(world->find("Water"));
   EXPECT_LT(bubbles(), 26u);
   EXPECT_GT(bubbles(), 10u);
 
   Image frame;
   shot(frame, "OVELSPIRE_BATH_SHOT");
-  // Just below the nozzles the falling water is blue, whatever lies behind it.
-  const Vec3 head = world->find("Shower")->position();
-  const test::Rgba water = test::pixelAt(frame, px(head.x), py(head.y - 0.6f));
+  // Just below the nozzles (0.9 above the finger) the falling water is blue, whatever lies
+  // behind it.
+  const Vec3 spot = world->find("Shower")->position();
+  const test::Rgba water = test::pixelAt(frame, px(spot.x), py(spot.y + 0.7f));
   EXPECT_GT(water.b, water.r + 20) << test::text(water);
 
-  push(SDL_MOUSEBUTTONUP, 0.3f, 2.6f);
+  push(SDL_MOUSEBUTTONUP, 0.3f, 1.3f);
   run(1);
   EXPECT_FALSE(world->find("Water"));
 }
@@ -147,12 +148,12 @@ TEST_F(BathWindowTest, MidShowerTheWaterRunsOverTheFace) {
 TEST_F(BathWindowTest, WashedCleanTheLevelEndsOnTheSuccessScreen) {
   soapEverywhere();
   drag({{2.0f, -2.2f},
-        {2.4f, 3.85f},
-        {-2.4f, 3.85f},
-        {-2.4f, 2.65f},
-        {2.4f, 2.65f},
-        {2.4f, 1.45f},
-        {-2.4f, 1.45f}},
+        {2.4f, 2.5f},
+        {-2.4f, 2.5f},
+        {-2.4f, 1.3f},
+        {2.4f, 1.3f},
+        {2.4f, 0.1f},
+        {-2.4f, 0.1f}},
        200);  // 1.4 units a second: each bubble stays under the water long enough
   EXPECT_EQ(bubbles(), 0u);
   run(300);
