@@ -16,6 +16,19 @@ int mixVolume(float v) {
   return static_cast<int>(std::lround(SDL_min(v, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// Pauses one playing channel so that it stays paused. SDL_mixer records a pause as the tick
+// count at that moment and reads a record of 0 as "not paused", so a pause made while
+// SDL_GetTicks() reads 0 (the first millisecond after SDL starts, or the wrap of the 32-bit
+// count) would not hold: the channel would go on playing. Such a pause is made again once the
+// count has moved on.
+void holdChannel(int index) {
+  Mix_Pause(index);
+  while (Mix_Playing(index) && !Mix_Paused(index)) {
+    SDL_Delay(1);
+    Mix_Pause(index);
+  }
+}
+
 }  // namespace
 
 Mixer::Mixer(std::function<void(const std::string&)> log) : log_(std::move(log)) {
@@ -68,10 +81,11 @@ void Mixer::sync(const std::vector<Voice>& voices, bool paused) {
     }
   }
   if (paused != paused_) {
-    if (paused)
-      Mix_Pause(-1);
-    else
+    if (paused) {
+      for (auto& [id, c] : channels_) holdChannel(c.index);
+    } else {
       Mix_Resume(-1);
+    }
     paused_ = paused;
   }
   for (const Voice& v : voices) {
@@ -91,7 +105,7 @@ void Mixer::sync(const std::vector<Voice>& voices, bool paused) {
       if (c.part) Mix_FreeChunk(c.part);
       c.part = nullptr;
       Mix_PlayChannel(c.index, c.clip->chunk, -1);
-      if (paused) Mix_Pause(c.index);
+      if (paused) holdChannel(c.index);
     }
   }
   if (++syncs_ % 120 == 0) prune();
@@ -124,7 +138,7 @@ void Mixer::start(const Voice& v, bool paused) {
   } else {
     Mix_PlayChannel(index, clip->chunk, v.loop ? -1 : 0);
   }
-  if (paused) Mix_Pause(index);
+  if (paused) holdChannel(index);
   busy_[static_cast<size_t>(index)] = true;
   channels_[v.id] = c;
 }

@@ -4,7 +4,9 @@
 // mixer AudioSystem::voices() and paused(). A voice id seen for the first time starts on a
 // channel of its own (at the voice's position when it is already well into its clip), a
 // voice that is gone stops its channel, volumes follow, looping voices loop, and the global
-// pause pauses and resumes every channel. Each clip is converted to the device's format once,
+// pause pauses and resumes every channel. A pause holds whatever the tick count reads (the
+// library takes a pause made at tick 0 for none; such a pause is made again a millisecond
+// later). Each clip is converted to the device's format once,
 // on first use, and cached while the clip exists.
 //
 // Without a sound device (Mix_OpenAudio fails) the mixer is silent: one log line, and every

@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
 #include "platform/headless/autoplay.h"
 
 namespace ov {
@@ -94,6 +95,7 @@ TEST_F(Runner, StateLinesPassAndFailWithWhatWasSeen) {
       {"load Play0\nactivate Gr2\nexpect active Gr2\ndeactivate Gr1\nexpect inactive Sponge", ""},
       {"load Play0\ndeactivate Face\nexpect active Face",
        "t.scn:3: expect active Face\n  seen: inactive"},
+      {"load Play0\nactivate Nowhere", "t.scn:2: activate Nowhere\n  seen: no object 'Nowhere'"},
       {"expect silent", ""},
       {"load Play0\nframes 1\nexpect silent",
        "t.scn:3: expect silent\n  seen: playing: BGScreen done_4"},
@@ -118,6 +120,7 @@ TEST_F(Runner, StateLinesPassAndFailWithWhatWasSeen) {
        ""},
       {"start\nframes 1\nexpect interstitial created 2",
        "t.scn:3: expect interstitial created 2\n  seen: 1"},
+      {"start\nframes 1\nexpect banner created 0", "t.scn:3: expect banner created 0\n  seen: 1"},
       {"load Play0\nexpect field Sponge DrapItem layerDrap 10\n"
        "expect field Sponge DrapItem positionDefaultToUse 0,-3,0\n"
        "expect field Sponge DrapItem Help1 SpongeHint\n"
@@ -143,6 +146,26 @@ TEST_F(Runner, StateLinesPassAndFailWithWhatWasSeen) {
     EXPECT_EQ(rc, *c.failure ? 1 : 0) << c.script << "\n" << r.failure();
     EXPECT_EQ(r.failure(), c.failure) << c.script;
   }
+}
+
+// The drawn share of a picture, read from the texture it is drawn with.
+TEST_F(Runner, CoverageCountsTheOpaquePixelsOfTheDrawnRectangle) {
+  auto tex = Texture::create(10, 10);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 3; ++x) tex->setPixel(x, y, {1, 0, 0, 1});
+  GameObject& o = world->create("Mask");
+  auto& r = o.addComponent<SpriteRenderer>();
+  r.sprite = Sprite::whole(tex);
+  GameObject& cut = world->create("Cut");
+  cut.addComponent<SpriteRenderer>().sprite = Sprite::create(tex, {0, 0, 5, 10});
+  ScenarioRunner s(*world);
+  EXPECT_EQ(s.runText("expect coverage Mask 30\nexpect coverage Cut 60 0.5", "t.scn"), 0)
+      << s.failure();
+  r.ownTexture()->setPixel(9, 9, {1, 1, 1, 1});  // one more pixel of the own copy
+  EXPECT_EQ(s.runText("expect coverage Mask 31 0.1\nexpect coverage Cut 60 0.5", "t.scn"), 0)
+      << s.failure();
+  EXPECT_EQ(s.runText("expect coverage Mask 50", "t.scn"), 1);
+  EXPECT_EQ(s.failure(), "t.scn:1: expect coverage Mask 50\n  seen: 31 %");
 }
 
 // A fresh run keeps the stored settings and the HTTP answers; everything else is new.
@@ -192,6 +215,16 @@ TEST(ContentFolder, AddsItsScenesToTheCatalogue) {
             0)
       << r.failure();
   w->shutdown();
+
+  // Without the folder the game knows no such scene.
+  o.content.clear();
+  auto plain = makeWorld(o, err);
+  ASSERT_TRUE(plain) << err;
+  plain->device().setEcho(false);
+  ScenarioRunner p(*plain);
+  EXPECT_EQ(p.runText("load Extra", "t.scn"), 1);
+  EXPECT_EQ(p.failure(), "t.scn:1: load Extra\n  seen: scene 'Extra' was refused");
+  plain->shutdown();
   std::filesystem::remove_all(dir);
 }
 
