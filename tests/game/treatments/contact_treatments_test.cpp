@@ -128,6 +128,7 @@ TEST_F(ContactTreatments, ChuabenhTreatsTwoMarksTogetherAndFinishesOnceWhenNoneI
   EXPECT_FALSE(exists("vetdo4"));
   EXPECT_TRUE(stepDone());
   EXPECT_EQ(effects(), 1);
+  EXPECT_LT(w().find("StepDone")->position().sqrDistance2D({0, 1.2f}), 1e-6f);  // where it stands
   EXPECT_FALSE(toolEnabled());
   EXPECT_FALSE(named("Tip").getComponent<Chuabenh>()->Check);
 
@@ -139,6 +140,33 @@ TEST_F(ContactTreatments, ChuabenhTreatsTwoMarksTogetherAndFinishesOnceWhenNoneI
   EXPECT_FALSE(exists("Tip"));
   EXPECT_TRUE(exists("Tool"));  // only the treatment's own object goes
   EXPECT_EQ(effects(), 1);
+}
+
+// A scene that names a hint or a mark picture that is not there is refused whole, with the
+// bad entry named, before any behaviour runs.
+TEST_F(ContactTreatments, TheLoaderNamesABadHintOrMarkPicture) {
+  struct Case {
+    const char* what;
+    std::string treatment;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"hint", R"({"type": "Chuabenh", "Parent": "Tool", "Helps": ["Hint1", "Hint9"]})",
+       "Helps: [1]: no object 'Hint9'"},
+      {"picture", R"({"type": "Nanmun", "Parent": "Tool", "img_vetdo": "art/level/nothing.png"})",
+       "img_vetdo"},
+  };
+  for (const Case& c : cases) {
+    Json doc;
+    std::string err;
+    ASSERT_TRUE(parseJsonText(level(c.treatment, mark("vetdo1", "vetdo", 0)), doc, err)) << err;
+    SceneBuild b = buildScene(w(), doc, "play1.json");
+    ASSERT_EQ(b.errors.size(), 1u) << c.what;
+    EXPECT_NE(b.errors[0].find(c.named), std::string::npos) << b.errors[0];
+    EXPECT_NE(b.errors[0].find("play1.json: objects[11].children[0].components[1]"),
+              std::string::npos)
+        << b.errors[0];
+  }
 }
 
 // A destroyed hint, a mark with no sprite, a misnamed mark or no mark at all: no crash, and no
@@ -153,6 +181,10 @@ TEST_F(ContactTreatments, BadMarksNeverFinishAStepByThemselves) {
   const Case cases[] = {
       {"no mark at all", kChuabenh, "", false},
       {"misnamed red mark", kChuabenh, mark("vetdo9", "vetdo", 0) + mark("vetdo", "vetdo", 0),
+       false},
+      {"red mark with no sprite renderer", kChuabenh,
+       R"(, {"name": "vetdo1", "tag": "vetdo", "components": [
+          {"type": "CircleCollider2D", "radius": 0.2}]})",
        false},
       {"no pimple at all", kNanmun, "", false},
       {"misnamed pimple", kNanmun, mark("vetbenh6", "vetbenh", 0), false},
