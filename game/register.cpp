@@ -1,4 +1,6 @@
 
+#include "game/register.h"
+
 #include "engine/core/world.h"
 #include "game/ads/my_ads_manager.h"
 #include "game/audio/intro.h"
@@ -9,7 +11,6 @@
 #include "game/motion/tween_press.h"
 #include "game/motion/tween_press2.h"
 #include "game/motion/tween_scroll_eff.h"
-#include "game/register.h"
 #include "game/scenes/button_control.h"
 #include "game/scenes/check_active.h"
 #include "game/scenes/loading.h"
