@@ -1,4 +1,3 @@
-
 #include "game/register.h"
 
 #include "engine/core/world.h"
