@@ -31,13 +31,16 @@
 #include "game/treatments/active_to_play.h"
 #include "game/treatments/choose_hoa.h"
 #include "game/treatments/chuabenh.h"
+#include "game/treatments/clear_bubble.h"
 #include "game/treatments/clear_longmayroi.h"
 #include "game/treatments/clear_matla.h"
 #include "game/treatments/clear_tannhan.h"
 #include "game/treatments/clear_tocroi.h"
 #include "game/treatments/control1.h"
+#include "game/treatments/creat_bot.h"
 #include "game/treatments/creat_duachuot.h"
 #include "game/treatments/creat_eff_longmay.h"
+#include "game/treatments/creat_hand.h"
 #include "game/treatments/drap_item.h"
 #include "game/treatments/duachuot.h"
 #include "game/treatments/jump_eff.h"
@@ -47,7 +50,9 @@
 #include "game/treatments/show_eff_jump.h"
 #include "game/treatments/show_helps.h"
 #include "game/treatments/show_popup.h"
+#include "game/treatments/soap_destroy.h"
 #include "game/treatments/sorting_layer.h"
+#include "game/treatments/voisen.h"
 #include "game/treatments/xonghoi.h"
 
 namespace ov {
@@ -71,6 +76,12 @@ void registerGame(World& world) {
   r.add<Control1>("Control1");
   r.add<ShowPopup>("ShowPopup");
   r.add<ChooseHoa>("ChooseHoa");
+  // treatments: bath (soap choice, bubbles, shower)
+  r.add<CreatBot>("CreatBot");
+  r.add<SoapDestroy>("SoapDestroy");
+  r.add<Voisen>("Voisen");
+  r.add<ClearBubble>("ClearBubble");
+  r.add<CreatHand>("CreatHand");
   // treatments: skin and steam
   r.add<Nanmun>("Nanmun");
   r.add<Chuabenh>("Chuabenh");
