@@ -215,8 +215,9 @@ void ScenarioRunner::addAutoplay() {
     // kOnPointer) after it moved there during an action (or came into being then); it stays
     // carried while it stays on the pointer.
     constexpr float kOnPointer = 0.05f;
-    std::vector<std::pair<uint64_t, Vec3>> atPress;  // candidates where the pointer last went down
-    std::vector<uint64_t> carrying;                  // serials of the things carried now
+    std::vector<std::pair<uint64_t, Vec3>>
+        atPress;                     // where things were as the pointer last went down
+    std::vector<uint64_t> carrying;  // serials of the things carried now
     auto candidates = [&] {
       std::vector<Collider*> out;
       const PhysicsWorld* physics = w.subsystem<PhysicsWorld>();
@@ -232,10 +233,11 @@ void ScenarioRunner::addAutoplay() {
       });
       return out;
     };
+    // Every object with a collider, awake or not: a thing a press wakes was somewhere before.
     auto notePress = [&] {
       atPress.clear();
-      for (Collider* c : candidates())
-        atPress.emplace_back(c->gameObject().serial(), c->gameObject().position());
+      for (GameObject* o : w.objects())
+        if (firstCollider(*o)) atPress.emplace_back(o->serial(), o->position());
     };
     auto carried = [&] {
       const Vec3 p = worldPointer(w);
