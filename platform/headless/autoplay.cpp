@@ -6,6 +6,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/core/world.h"
+#include "engine/input/pointer.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "platform/headless/headless.h"
@@ -209,12 +210,86 @@ void ScenarioRunner::addAutoplay() {
       });
       return out;
     };
+    // Things picked up by an action: an object that is no tool, carries a behaviour, has its
+    // first collider enabled, does not leave the level, and sits on the pointer now (within
+    // kOnPointer) after it moved there during an action (or came into being then); it stays
+    // carried while it stays on the pointer.
+    constexpr float kOnPointer = 0.05f;
+    std::vector<std::pair<uint64_t, Vec3>>
+        atPress;                     // where things were as the pointer last went down
+    std::vector<uint64_t> carrying;  // serials of the things carried now
+    auto candidates = [&] {
+      std::vector<Collider*> out;
+      const PhysicsWorld* physics = w.subsystem<PhysicsWorld>();
+      if (!physics) return out;
+      for (Collider* c : physics->colliders()) {
+        const GameObject& o = c->gameObject();
+        if (c->isActiveAndEnabled() && firstCollider(o) == c && !isTool(o) && hasBehaviour(o) &&
+            !leavesLevel(o))
+          out.push_back(c);
+      }
+      std::sort(out.begin(), out.end(), [](Collider* x, Collider* y) {
+        return x->gameObject().serial() < y->gameObject().serial();
+      });
+      return out;
+    };
+    // Every object with a collider, awake or not: a thing a press wakes was somewhere before.
+    auto notePress = [&] {
+      atPress.clear();
+      for (GameObject* o : w.objects())
+        if (firstCollider(*o)) atPress.emplace_back(o->serial(), o->position());
+    };
+    auto carried = [&] {
+      const Vec3 p = worldPointer(w);
+      std::vector<Collider*> out;
+      std::vector<uint64_t> now;
+      for (Collider* c : candidates()) {
+        const GameObject& o = c->gameObject();
+        const Vec3 here = o.position();
+        if (here.sqrDistance2D(p) > kOnPointer * kOnPointer) continue;
+        bool moved = true;
+        for (auto& [serial, was] : atPress)
+          if (serial == o.serial()) moved = here.sqrDistance2D(was) > kOnPointer * kOnPointer;
+        if (moved || std::find(carrying.begin(), carrying.end(), o.serial()) != carrying.end()) {
+          out.push_back(c);
+          now.push_back(o.serial());
+        }
+      }
+      carrying = now;
+      return out;
+    };
+    // Where a carried thing is laid: the bare colliders (no behaviour, no tool) of the current
+    // step group, the eye or the mark it belongs on; with none, the tools' targets; never a
+    // carried thing itself.
+    auto dropTargets = [&] {
+      std::vector<Collider*> out;
+      const GameObject* group = levelOf(w).group;
+      const PhysicsWorld* physics = w.subsystem<PhysicsWorld>();
+      auto free = [&](const GameObject& o) {
+        return std::find(carrying.begin(), carrying.end(), o.serial()) == carrying.end();
+      };
+      if (physics && group)
+        for (Collider* c : physics->colliders()) {
+          const GameObject& o = c->gameObject();
+          if (c->isActiveAndEnabled() && within(o, group) && !isTool(o) && !hasBehaviour(o) &&
+              free(o))
+            out.push_back(c);
+        }
+      if (out.empty())
+        for (Collider* c : targets())
+          if (free(c->gameObject())) out.push_back(c);
+      std::sort(out.begin(), out.end(), [](Collider* x, Collider* y) {
+        return x->gameObject().serial() < y->gameObject().serial();
+      });
+      return out;
+    };
     auto somewhere = [&] {
       const Projection p = Camera::mainProjection(w);
       return Vec3{p.center.x + dice.randomFloat(-0.9f, 0.9f) * p.halfWidth(),
                   p.center.y + dice.randomFloat(-0.9f, 0.9f) * p.halfHeight, 0};
     };
     auto down = [&](Vec3 at) {
+      notePress();
       pointerTo(at);
       w.input().pointerDown = w.input().pointerHeld = true;
       return tick();
@@ -226,46 +301,73 @@ void ScenarioRunner::addAutoplay() {
       return tick();
     };
 
+    // A stroke from `at` (the pointer down there) through 2 to 6 points inside the colliders
+    // `aims` gives afresh for each point, then up on the last point.
+    auto stroke = [&](Vec3 at, auto aimsNow) {
+      const int points = dice.randomInt(2, 7);
+      bool going = true;
+      for (int k = 0; going && k < points; ++k) {
+        // Taken afresh for every point: a target met on the way may be gone by the next.
+        const auto aims = aimsNow();
+        const Vec3 to =
+            aims.empty() ? somewhere() : inside(*aims[size_t(dice.randomInt(0, int(aims.size())))]);
+        const float speed = dice.randomFloat(3, 9);
+        const int frames =
+            std::max(1, int(std::sqrt(to.sqrDistance2D(at)) / speed / kHeadlessFrame));
+        for (int f = 1; going && f <= frames; ++f) {
+          pointerTo(lerp(at, to, float(f) / float(frames)));
+          going = tick();
+        }
+        at = to;
+        if (going && chance(30)) going = wait(dice.randomFloat(0.3f, 2.0f));
+      }
+      return going && up(at);
+    };
+    // A tap: down, 0 to 2 frames, up there.
+    auto tap = [&](Vec3 at) {
+      if (!down(at)) return false;
+      bool going = true;
+      for (int f = dice.randomInt(0, 3); going && f > 0; --f) going = tick();
+      return going && up(at);
+    };
+
+    notePress();  // what already lies on the pointer is not carried
     while (end == End::None) {
       const auto tools = awake(true);
-      const auto buttons = awake(false);
-      if (tools.empty() && buttons.empty()) {
+      auto buttons = awake(false);
+      const auto held = carried();
+      // A carried thing is moved, not tapped.
+      std::erase_if(buttons, [&](Collider* b) {
+        return std::find(held.begin(), held.end(), b) != held.end();
+      });
+      if (tools.empty() && buttons.empty() && held.empty()) {
         lastAction = "waited";
         if (!wait(dice.randomFloat(0.1f, 0.4f))) break;
         continue;
       }
-      const bool useTool = !tools.empty() && (buttons.empty() || chance(67));
-      if (useTool) {
+      if (!held.empty() && ((tools.empty() && buttons.empty()) || chance(67))) {
+        Collider* thing = held[size_t(dice.randomInt(0, int(held.size())))];
+        if (chance(33)) {
+          // A touch straight on a target: the thing follows the finger there.
+          const auto aims = dropTargets();
+          lastAction = "touched a target for " + thing->gameObject().name();
+          const Vec3 at = aims.empty() ? somewhere()
+                                       : inside(*aims[size_t(dice.randomInt(0, int(aims.size())))]);
+          if (!tap(at)) break;
+        } else {
+          lastAction = "carried " + thing->gameObject().name();
+          const Vec3 at = thing->gameObject().position();
+          if (!down({at.x, at.y, 0}) || !stroke({at.x, at.y, 0}, dropTargets)) break;
+        }
+      } else if (!tools.empty() && (buttons.empty() || chance(67))) {
         Collider* tool = tools[size_t(dice.randomInt(0, int(tools.size())))];
         lastAction = "rubbed " + tool->gameObject().name();
-        Vec3 at = centre(*tool);
-        if (!down(at)) break;
-        const int points = dice.randomInt(2, 7);
-        bool going = true;
-        for (int k = 0; going && k < points; ++k) {
-          // Taken afresh for every point: a target met on the way may be gone by the next.
-          const auto aims = targets();
-          const Vec3 to = aims.empty() ? somewhere()
-                                       : inside(*aims[size_t(dice.randomInt(0, int(aims.size())))]);
-          const float speed = dice.randomFloat(3, 9);
-          const int frames =
-              std::max(1, int(std::sqrt(to.sqrDistance2D(at)) / speed / kHeadlessFrame));
-          for (int f = 1; going && f <= frames; ++f) {
-            pointerTo(lerp(at, to, float(f) / float(frames)));
-            going = tick();
-          }
-          at = to;
-          if (going && chance(30)) going = wait(dice.randomFloat(0.3f, 2.0f));
-        }
-        if (!going || !up(at)) break;
+        const Vec3 at = centre(*tool);
+        if (!down(at) || !stroke(at, targets)) break;
       } else {
         Collider* button = buttons[size_t(dice.randomInt(0, int(buttons.size())))];
         lastAction = "tapped " + button->gameObject().name();
-        const Vec3 at = centre(*button);
-        if (!down(at)) break;
-        bool going = true;
-        for (int f = dice.randomInt(0, 3); going && f > 0; --f) going = tick();
-        if (!going || !up(at)) break;
+        if (!tap(centre(*button))) break;
       }
       if (!wait(dice.randomFloat(0, 0.3f))) break;
     }

@@ -4,10 +4,12 @@
 // It plays through the scenario's own pointer (the world's input, one frame at a time), so
 // everything it does is what a finger does. Each moment:
 //   1. It looks at what is awake: tools (a component of class "DrapItem" on an active object
-//      whose first collider is enabled) and buttons (an enabled collider on an active object
-//      that carries a game behaviour, is no tool, and does not leave the level, see below).
-//   2. It chooses at random: a tool (two times in three when both kinds are awake), a button,
-//      or, with nothing awake, it waits 0.1 to 0.4 s.
+//      whose first collider is enabled), buttons (an enabled collider on an active object
+//      that carries a game behaviour, is no tool, and does not leave the level, see below) and
+//      carried things (see below; a carried thing is no button).
+//   2. It chooses at random: a carried thing (two times in three when anything else is
+//      awake), else a tool (two times in three when both kinds are awake), else a button, or,
+//      with nothing awake, it waits 0.1 to 0.4 s.
 //   3. A tool: the pointer goes down on the tool's collider centre, then makes a stroke of 2 to
 //      6 points at 3 to 9 units a second, each point inside a random target collider (shrunk
 //      to its middle 60 %), sometimes holding still 0.3 to 2 s on a point, and goes up on the
@@ -15,8 +17,18 @@
 //      enabled colliders of the current step group that are not tools; else every enabled
 //      collider of the scene that is no tool and does not leave the level; else random
 //      points of the camera's view.
-//   4. A button: down on its collider centre, 0 to 2 frames, up there.
-//   5. A pause of 0 to 0.3 s.
+//   4. A carried thing: two times in three the pointer goes down on the thing and makes a
+//      stroke as a tool's over the drop targets, up on its last point; else it taps a point
+//      inside a drop target (the thing follows the finger there). Drop targets are the
+//      enabled colliders of the current step group on objects with no behaviour that are no
+//      tool and not carried (an eye, a mark); else the tools' targets but the carried things.
+//   5. A button: down on its collider centre, 0 to 2 frames, up there.
+//   6. A pause of 0 to 0.3 s.
+// A carried thing is what an action picked up and left following the finger: an active
+// object with a game behaviour, its first collider enabled, no tool and not leaving the
+// level, whose world position is within 0.05 units of the pointer now, and that moved there
+// since the pointer last went down (or did not exist then), or was carried already at the
+// last moment. What lies on the pointer when the line starts is not carried.
 // After every frame it stops: with success when the success screen shows, with a failure
 // when the scene changed (the level was left) or the time is up.
 //

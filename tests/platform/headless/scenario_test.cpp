@@ -8,6 +8,7 @@
 
 #include "app/app.h"
 #include "engine/core/world.h"
+#include "engine/input/pointer.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "platform/headless/autoplay.h"
@@ -340,6 +341,76 @@ TEST_F(Runner, AutoplayStrokesOnWhileTheTargetsItAimsAtAreDestroyed) {
   for (int seed = 1; seed <= 6; ++seed)
     r.runText("autoplay 1.5 seed " + std::to_string(seed), "t.scn");  // success or not
   EXPECT_EQ(world->find("Spot39"), nullptr);
+}
+
+// Wakes its chick when pressed.
+class Hatcher : public Behaviour {
+ public:
+  Handle<GameObject> chick;
+  void onPress() override {
+    if (GameObject* c = chick.get()) c->getComponent<Collider>()->setEnabled(true);
+  }
+};
+
+// Awake (its collider on) it follows the pointer, pressed or not. Touching the nest shows
+// `done`; a release of a touch that began on it sends it home asleep.
+class Chick : public Behaviour {
+ public:
+  Handle<GameObject> nest, done;
+  Vec3 home;
+  void onUpdate() override {
+    if (!gameObject().getComponent<Collider>()->enabled()) return;
+    const Vec3 p = worldPointer(world());
+    gameObject().setPosition({p.x, p.y, 0});
+  }
+  void onRelease() override {
+    gameObject().setPosition(home);
+    gameObject().getComponent<Collider>()->setEnabled(false);
+  }
+  void onContactBegin(Collider& other) override {
+    if (&other.gameObject() == nest.get() && done.get()) done->setActive(true);
+  }
+};
+
+// A thing a tap picks up, that follows the finger and must be laid on a bare target: autoplay
+// carries it there (or touches the target) for every seed, in a made-up level and in Play5's
+// cucumber step.
+TEST_F(Runner, AutoplayCarriesWhatATapPickedUpOntoItsTarget) {
+  for (int seed = 1; seed <= 5; ++seed) {
+    SetUp();
+    world->registry().add<Hatcher>("Hatcher");
+    world->registry().add<Chick>("Chick");
+    GameObject& done = world->create("Done");
+    done.setActive(false);
+    GameObject& nest = world->create("Nest");
+    nest.setPosition({0, 3, 0});
+    nest.addComponent<CircleCollider2D>().radius = 0.5f;
+    nest.getComponent<Collider>()->isTrigger = true;
+    GameObject& chick = world->create("Chick");
+    chick.setPosition({2, -3, 0});
+    chick.addComponent<CircleCollider2D>().radius = 0.4f;
+    chick.getComponent<Collider>()->setEnabled(false);
+    Chick& c = chick.addComponent<Chick>();
+    c.nest = nest.handle();
+    c.done = done.handle();
+    c.home = chick.position();
+    GameObject& hatcher = world->create("Hatcher");
+    hatcher.setPosition({0, -3, 0});
+    hatcher.addComponent<BoxCollider2D>().size = {1.5f, 1.5f, 0};
+    hatcher.addComponent<Hatcher>().chick = chick.handle();
+    ScenarioRunner r(*world);
+    EXPECT_EQ(r.runText("autoplay 30 seed " + std::to_string(seed) + " until Done", "t.scn"), 0)
+        << "seed " << seed << ": " << r.failure();
+  }
+  for (int seed : {3, 9}) {
+    SetUp();
+    ScenarioRunner r(*world);
+    EXPECT_EQ(r.runText("load Play5\nautoplay 180 seed " + std::to_string(seed) +
+                            "\nexpect active SuccessScreen\nexpect missing Slice",
+                        "t.scn"),
+              0)
+        << r.failure();
+  }
 }
 
 }  // namespace
