@@ -177,6 +177,28 @@ void ScenarioRunner::addStateLines() {
     return sameValue(got, a[3], tol) ? true : (seen = "'" + got + "'", false);
   };
 
+  // expect coverage NAME PERCENT [TOL]: the share of the drawn picture's pixels (its sprite's
+  // rectangle of the texture it is drawn with) whose alpha is at least one half.
+  e["coverage"] = [this](const Args& a, std::string& seen) {
+    double want, tol = 1;
+    GameObject* o = a.size() >= 2 ? anyNamed(a[0]) : nullptr;
+    auto* r = o ? o->getComponent<SpriteRenderer>() : nullptr;
+    if (!r || !number(a[1], want) || a.size() > 3 || (a.size() == 3 && !number(a[2], tol)))
+      return seen = "usage: expect coverage NAME PERCENT [TOLERANCE] on a drawn object", false;
+    const auto tex = r->materialTexture();
+    if (!tex) return seen = "no picture", false;
+    const PixelRect rect = r->sprite ? r->sprite->rect().clipped(tex->bounds()) : tex->bounds();
+    if (rect.empty()) return seen = "an empty picture", false;
+    const PixelRect rows = tex->storageRect(rect);
+    const auto& px = tex->rgba();
+    size_t covered = 0;
+    for (int y = rows.y; y < rows.y + rows.h; ++y)
+      for (int x = rows.x; x < rows.x + rows.w; ++x)
+        covered += px[(static_cast<size_t>(y) * tex->width() + x) * 4 + 3] >= 128;
+    const double got = 100.0 * double(covered) / (double(rect.w) * rect.h);
+    return std::fabs(got - want) <= tol ? true : (seen = scenario_text::fmt(got) + " %", false);
+  };
+
   e["silent"] = [this](const Args& a, std::string& seen) {
     if (!a.empty()) return seen = "usage: expect silent", false;
     std::string heard;

@@ -129,6 +129,12 @@ void FrontEnd::mix() {
 void FrontEnd::draw() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
+  // A new output size (resize, full screen) gets a viewport of the whole output again.
+  if (w != outputW_ || h != outputH_) {
+    SDL_RenderSetViewport(renderer_, nullptr);
+    outputW_ = w;
+    outputH_ = h;
+  }
   drawFit_ = fitView(world_, static_cast<float>(w), static_cast<float>(h));
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -188,8 +194,15 @@ bool FrontEnd::saveScreenshot(const std::string& file, std::string& err) {
 
 void FrontEnd::toggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+  if (!full) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     world_.log(std::string("full screen: ") + SDL_GetError());
+    return;
+  }
+  // Back in a window: not every video driver gives the window its size back, and the
+  // renderer may keep the full-screen viewport; both are put back here.
+  if (full && windowedW_ > 0 && windowedH_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+  SDL_RenderSetViewport(renderer_, nullptr);
 }
 
 }  // namespace ov

@@ -11,8 +11,9 @@
 // ad network's adverts go over them (ad_overlay.h).
 //
 // Events: closing the window ends the run (pollEvents returns false), F11 toggles full
-// screen, Escape and AC_BACK are the back key, the primary pointer is routed through the
-// adverts and the letterbox into world.input() (pointer_input.h).
+// screen (and back: the window gets its earlier size and the renderer a viewport of the whole
+// window again, whatever the video driver did), Escape and AC_BACK are the back key, the primary
+// pointer is routed through the adverts and the letterbox into world.input() (pointer_input.h).
 //
 // One FrontEnd at a time per process (SDL's video is one per process); it quits SDL when it
 // goes. Costs: a frame is the draw (scene_drawer.h) plus SDL's present.
@@ -106,6 +107,8 @@ class FrontEnd {
   ViewFit drawFit_, pointerFit_;
   int drawn_ = 0;
   unsigned frames_ = 0;
+  int windowedW_ = 0, windowedH_ = 0;  // the window's size before full screen
+  int outputW_ = 0, outputH_ = 0;      // the renderer's output size at the last draw
 };
 
 }  // namespace ov

@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
 #include "platform/headless/autoplay.h"
 
 namespace ov {
@@ -143,6 +144,26 @@ TEST_F(Runner, StateLinesPassAndFailWithWhatWasSeen) {
     EXPECT_EQ(rc, *c.failure ? 1 : 0) << c.script << "\n" << r.failure();
     EXPECT_EQ(r.failure(), c.failure) << c.script;
   }
+}
+
+// The drawn share of a picture, read from the texture it is drawn with.
+TEST_F(Runner, CoverageCountsTheOpaquePixelsOfTheDrawnRectangle) {
+  auto tex = Texture::create(10, 10);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 3; ++x) tex->setPixel(x, y, {1, 0, 0, 1});
+  GameObject& o = world->create("Mask");
+  auto& r = o.addComponent<SpriteRenderer>();
+  r.sprite = Sprite::whole(tex);
+  GameObject& cut = world->create("Cut");
+  cut.addComponent<SpriteRenderer>().sprite = Sprite::create(tex, {0, 0, 5, 10});
+  ScenarioRunner s(*world);
+  EXPECT_EQ(s.runText("expect coverage Mask 30\nexpect coverage Cut 60 0.5", "t.scn"), 0)
+      << s.failure();
+  r.ownTexture()->setPixel(9, 9, {1, 1, 1, 1});  // one more pixel of the own copy
+  EXPECT_EQ(s.runText("expect coverage Mask 31 0.1\nexpect coverage Cut 60 0.5", "t.scn"), 0)
+      << s.failure();
+  EXPECT_EQ(s.runText("expect coverage Mask 50", "t.scn"), 1);
+  EXPECT_EQ(s.failure(), "t.scn:1: expect coverage Mask 50\n  seen: 31 %");
 }
 
 // A fresh run keeps the stored settings and the HTTP answers; everything else is new.

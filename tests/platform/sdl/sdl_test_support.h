@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/core/image.h"
 
@@ -16,6 +17,16 @@ namespace ov::test {
 inline void useDrivers(const char* video) {
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, video, SDL_HINT_OVERRIDE);
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+}
+
+// The video drivers a window test runs under: the software renderer (dummy) always, OpenGL
+// (offscreen) too with OVELSPIRE_TEST_OFFSCREEN=1. OpenGL drivers leave allocations behind
+// that LeakSanitizer reports, so CTest runs the OpenGL cases as a test of their own with leak
+// detection off (CMakeLists.txt).
+inline std::vector<const char*> windowDrivers() {
+  const char* gl = std::getenv("OVELSPIRE_TEST_OFFSCREEN");
+  if (gl && std::string(gl) == "1") return {"dummy", "offscreen"};
+  return {"dummy"};
 }
 
 struct Rgba {

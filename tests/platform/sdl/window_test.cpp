@@ -354,16 +354,7 @@ TEST_P(WindowTest, ScreenshotIsThePNGOfTheWindow) {
   EXPECT_NE(err.find("nonexistent-folder"), std::string::npos) << err;
 }
 
-// The software renderer always; OpenGL too with OVELSPIRE_TEST_OFFSCREEN=1. OpenGL drivers
-// leave allocations behind that LeakSanitizer reports, so CTest runs the OpenGL cases as a
-// test of their own with leak detection off (CMakeLists.txt).
-std::vector<const char*> drivers() {
-  const char* gl = std::getenv("OVELSPIRE_TEST_OFFSCREEN");
-  if (gl && std::string(gl) == "1") return {"dummy", "offscreen"};
-  return {"dummy"};
-}
-
-INSTANTIATE_TEST_SUITE_P(Drivers, WindowTest, ::testing::ValuesIn(drivers()),
+INSTANTIATE_TEST_SUITE_P(Drivers, WindowTest, ::testing::ValuesIn(test::windowDrivers()),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -138,6 +138,9 @@ TEST(SampleContent, LocalConfigIsTheDefaultPointedAtTheSampleServer) {
     return nlohmann::json::parse(readFile(kSource / "config" / name), nullptr, true, true);
   };
   compare(load("default.json"), load("local.json"), "");
+  // The game's own store id, the one its store links name.
+  for (const char* name : {"default.json", "local.json"})
+    EXPECT_EQ(load(name)["game"]["storeId"], "com.Tavrenix.Ovelspire") << name;
 }
 
 }  // namespace
