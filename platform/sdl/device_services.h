@@ -11,7 +11,9 @@ namespace ov {
 class World;
 
 // Plugs the desktop's services into world.device(): addresses open with the system's handler
-// (SDL_OpenURL: the browser, a store app, a mail client; a failure is one log line) and
+// (SDL_OpenURL: the browser, a mail client; a failure is one log line; "market:" store links,
+// which no desktop program handles, open the store's web page instead, logged, see
+// store_web_page.h) and
 // reachability is cachedReachability().
 void installDesktopDevice(World& world);
 
