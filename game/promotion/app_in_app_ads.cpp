@@ -69,13 +69,14 @@ void AppInAppAds::ShowAds() {
   numberToshow = numberToshow >= 4 ? 1 : numberToshow + 1;
   // step -> (quarter origin, id piece): bottom-left, bottom-right, top-left, top-right
   static const int kX[4] = {0, 1, 0, 1}, kY[4] = {0, 0, 1, 1}, kPiece[4] = {2, 3, 0, 1};
+  static const char* const kName[4] = {"_bottom_left", "_bottom_right", "_top_left", "_top_right"};
   const int s = numberToshow - 1;
   const auto ids = pieces(text);
   const size_t piece = static_cast<size_t>(kPiece[s]);
   linkConnect = piece < ids.size() ? ids[piece] : std::string();
   if (SpriteRenderer* r = render.get())
     r->sprite = Sprite::create(sheet, PixelRect{kX[s] * W, kY[s] * H, W, H}, Pivot{}, 100,
-                               sheet->name() + "_q" + std::to_string(numberToshow));
+                               sheet->name() + kName[s]);
   if (auto* c = myColl.get()) c->setEnabled(true);
 }
 

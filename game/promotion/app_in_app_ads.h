@@ -13,7 +13,8 @@
 //        1 bottom-left, piece 2;  2 bottom-right, piece 3;  3 top-left, piece 0;
 //        4 top-right, piece 1;
 //      the quarter is cut afresh from the entry's sheet texture (W, H = half its width and
-//      height, rounded down; pivot at the centre, 100 pixels per unit); collider on;
+//      height, rounded down; pivot at the centre, 100 pixels per unit; named after the sheet
+//      and the quarter, "zone_ac_bottom_left"); collider on;
 //   4. a press over the collider opens the store page of linkConnect (openStorePage: id check
 //      and grown-up gate). No time-scale test.
 //

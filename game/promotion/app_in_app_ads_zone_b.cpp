@@ -30,6 +30,7 @@ void AppInAppAdsZoneB::onCreate() {
 
 void AppInAppAdsZoneB::ShowAds() {
   World& w = world();
+  lookUp();  // the dialog may ask before this tile's own creation ran
   if (auto* c = myColl.get()) c->setEnabled(false);
   GameEntry e = AppInAppGetter::GetGame_ZoneB(w);
   const std::string text = e ? e->GetLink() : std::string();

@@ -18,7 +18,8 @@ bool safeText(const std::string& s, bool colon) {
 std::optional<std::string> fill(const Config& config, const char* key, const char* slot,
                                 const std::string& value) {
   std::string pattern = config.text(key);
-  if (pattern.rfind("https://", 0) != 0) return std::nullopt;
+  if (pattern.rfind("https://", 0) != 0 && pattern.rfind("http://127.0.0.1:", 0) != 0)
+    return std::nullopt;
   const std::string marker = slot;
   const size_t at = pattern.find(marker);
   if (at == std::string::npos) return std::nullopt;

@@ -6,8 +6,9 @@
 //
 // Only a store id made of letters, digits, "." and "_" (1 to 255 characters) and a search text
 // of letters, digits, ".", "_" and ":" are put into a pattern, and only a pattern that starts
-// with "https://" is used, so a link can never make the desktop open another kind of address.
-// Anything else gives no page. O(length of the link).
+// with "https://" (or "http://127.0.0.1:", the sample publisher of config/local.json) is used, so a
+// link can never make the desktop open another kind of address. Anything else gives no page.
+// O(length of the link).
 #pragma once
 
 #include <optional>
