@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <random>
 
 #include "engine/core/world.h"
 #include "platform/sdl/store_web_page.h"
@@ -30,6 +31,9 @@ void installDesktopDevice(World& world) {
       world.log("could not open " + target + ": " + SDL_GetError());
   });
   world.device().setReachabilityProbe(cachedReachability());
+  // A fixed seed serves tests; on the desktop each run draws differently (the grown-up gate's
+  // numbers, particles).
+  world.device().seed(std::random_device{}());
 }
 
 Reachability probeInterfaces() {

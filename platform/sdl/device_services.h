@@ -14,7 +14,7 @@ class World;
 // (SDL_OpenURL: the browser, a mail client; a failure is one log line; "market:" store links,
 // which no desktop program handles, open the store's web page instead, logged, see
 // store_web_page.h) and
-// reachability is cachedReachability().
+// reachability is cachedReachability(); the random numbers get a seed of their own each run.
 void installDesktopDevice(World& world);
 
 // Some when a network interface other than loopback is up, running and has an IPv4 or IPv6
