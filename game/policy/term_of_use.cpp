@@ -21,7 +21,8 @@ void TermOfUse::describe(Describe<TermOfUse>& d) {
 void TermOfUse::OpenLinkHome() {
   if (npt != NPT::QUIL) return;
   const std::string url = world().config().text("publisher.privacyUrl");
-  if (!startsWith(url, "https://") && !startsWith(url, "http://127.0.0.1")) {
+  if (!startsWith(url, "https://") && !startsWith(url, "http://127.0.0.1:") &&
+      !startsWith(url, "http://127.0.0.1/")) {
     world().log("privacy page: not an https address '" + url.substr(0, 80) + "'");
     return;
   }

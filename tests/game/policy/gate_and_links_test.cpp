@@ -1,5 +1,6 @@
 // Store links and the grown-up gate: what opens, what does not, and when.
 #include "game/policy/parental_gate.h"
+#include "game/policy/term_of_use.h"
 #include "game/promotion/store_link.h"
 #include "tests/game/spine/game_world.h"
 
@@ -98,6 +99,23 @@ TEST_F(GateTest, WithTheGateOffTheLinkOpensAtOnce) {
   EXPECT_EQ(gate(), nullptr);
   ASSERT_EQ(opened().size(), 1u);
   EXPECT_EQ(opened()[0], "market://details?id=com.ovelspire.sample.two");
+}
+
+TEST_F(GateTest, ThePrivacyPageOpensOnlyFromAnHttpsAddressAndThroughTheGate) {
+  build(R"({"objects": [{"name": "Terms", "components": [{"type": "TermOfUse"}]}]})");
+  auto* terms = named("Terms").getComponent<TermOfUse>();
+  for (const char* bad : {"file:///etc/passwd", "http://publisher.test/privacy.html",
+                          "http://127.0.0.1.example/privacy.html", "javascript:x", ""}) {
+    w().config().set("publisher.privacyUrl", bad);
+    terms->OpenLinkHome();
+    EXPECT_EQ(gate(), nullptr) << bad;
+  }
+  w().config().set("publisher.privacyUrl", "https://publisher.test/privacy.html");
+  terms->OpenLinkHome();
+  ASSERT_NE(gate(), nullptr);
+  EXPECT_EQ(gate()->url, "https://publisher.test/privacy.html");
+  gate()->Cancel();
+  EXPECT_TRUE(opened().empty());
 }
 
 }  // namespace
