@@ -27,7 +27,9 @@ const char* usage() {
          "                        adds to the game's (its entries win)\n"
          "  --window WxH          window size (default from the config)\n"
          "  --screenshot FILE     write a PNG of the window and exit ...\n"
-         "  --after SECONDS       ... this many seconds after start (default 1)\n";
+         "  --after SECONDS       ... this many seconds after start (default 1)\n"
+         "  --back-at SECONDS     press the back key once at that time (repeatable; for\n"
+         "                        screenshots of popups closing and the quit dialog)\n";
 }
 
 bool parseOptions(int argc, char** argv, AppOptions& o, std::string& err) {
@@ -81,6 +83,12 @@ bool parseOptions(int argc, char** argv, AppOptions& o, std::string& err) {
       double s = std::strtod(v.c_str(), &end);
       if (!end || *end || !(s >= 0) || s > 3600) return err = "bad --after " + v, false;
       o.screenshotAfter = static_cast<float>(s);
+    } else if (a == "--back-at") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      double s = std::strtod(v.c_str(), &end);
+      if (!end || *end || !(s >= 0) || s > 3600) return err = "bad --back-at " + v, false;
+      o.backAt.push_back(static_cast<float>(s));
     } else {
       err = "unknown option " + a;
       return false;

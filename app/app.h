@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ov {
 
@@ -19,6 +20,7 @@ struct AppOptions {
   int windowWidth = 0, windowHeight = 0;  // desktop: window size (0: from the config)
   std::string screenshot;                 // desktop: write a PNG of the window ...
   float screenshotAfter = 1;              // ... after this many seconds, then quit
+  std::vector<float> backAt;              // desktop: seconds at which the back key goes down
   bool help = false;
   // Settings in memory and HTTP answered by the fake transport (scenarios and tests).
   bool testRun = false;

@@ -18,16 +18,29 @@
 #include "game/motion/tween_press.h"
 #include "game/motion/tween_press2.h"
 #include "game/motion/tween_scroll_eff.h"
+#include "game/policy/gate_key.h"
 #include "game/policy/load_remote_policy.h"
+#include "game/policy/message_button.h"
+#include "game/policy/parental_gate.h"
+#include "game/policy/privacy_manager.h"
+#include "game/policy/remote_control_policy.h"
+#include "game/policy/term_of_use.h"
+#include "game/promotion/app_in_app_ads.h"
+#include "game/promotion/app_in_app_ads_zone_b.h"
 #include "game/promotion/load_ads_in_app.h"
 #include "game/promotion/load_ads_in_app_zone_b.h"
 #include "game/promotion/load_xml_image.h"
 #include "game/promotion/test_connect.h"
+#include "game/promotion/xml_image.h"
 #include "game/scenes/button_control.h"
 #include "game/scenes/check_active.h"
+#include "game/scenes/dialog_quit.h"
+#include "game/scenes/full_screen.h"
 #include "game/scenes/loading.h"
 #include "game/scenes/loading_script.h"
 #include "game/scenes/lock_badge.h"
+#include "game/scenes/press_button_in_dialog_quit.h"
+#include "game/scenes/scene_dresser.h"
 #include "game/treatments/active_to_play.h"
 #include "game/treatments/choose_hoa.h"
 #include "game/treatments/chuabenh.h"
@@ -65,6 +78,11 @@ void registerGame(World& world) {
   r.add<Loading>("Loading");
   r.add<LoadingScript>("LoadingScript");
   r.add<LockBadge>("LockBadge");
+  // scenes: quit dialog and back key
+  r.add<FullScreen>("FullScreen");
+  r.add<DialogQuit>("DialogQuit");
+  r.add<PressButtonInDialogQuit>("PressButtonInDialogQuit");
+  r.add<SceneDresser>("SceneDresser");
   // audio
   r.add<Sound>("Sound");
   r.add<SoundSetting>("SoundSetting");
@@ -122,8 +140,19 @@ void registerGame(World& world) {
   r.add<LoadAdsInApp>("LoadAdsInApp");
   r.add<LoadAdsInApp_ZoneB>("LoadAdsInApp_ZoneB");
   r.add<LoadXmlImage>("LoadXmlImage");
+  // promotion: tiles
+  r.add<AppInAppAds>("AppInAppAds");
+  r.add<AppInAppAdsZoneB>("AppInAppAdsZoneB");
+  r.add<XmlImage>("XmlImage");
   // policy
   r.add<LoadRemotePolicy>("LoadRemotePolicy");
+  // policy: popups and the grown-up gate
+  r.add<RemoteControlPolicy>("RemoteControlPolicy");
+  r.add<PrivacyManager>("PrivacyManager");
+  r.add<TermOfUse>("TermOfUse");
+  r.add<MessageButton>("MessageButton");
+  r.add<ParentalGate>("ParentalGate");
+  r.add<GateKey>("GateKey");
 }
 
 }  // namespace ov

@@ -1,6 +1,7 @@
 #include "game/ads/my_ads_manager.h"
 
 #include "engine/ads/ads.h"
+#include "game/policy/parental_gate.h"
 
 namespace ov {
 
@@ -46,9 +47,20 @@ void MyAdsManager::NextScreen() {
   world().loadScene("Home");
 }
 
+bool MyAdsManager::BannerKeptOffLevel(World& w) {
+  return w.config().get<bool>("ads.familySafe.noBannerInLevels", false) &&
+         w.sceneName().rfind("Play", 0) == 0;
+}
+
 void MyAdsManager::ShowBanner(World& w) {
   if (w.device().isDevelopmentBuild()) return;
-  if (auto& b = state(w).bannerView) b->show();
+  auto& b = state(w).bannerView;
+  if (!b) return;
+  if (BannerKeptOffLevel(w)) {
+    b->hide();
+    return;
+  }
+  b->show();
 }
 
 void MyAdsManager::HideBanner(World& w) {
@@ -59,7 +71,16 @@ void MyAdsManager::HideBanner(World& w) {
 void MyAdsManager::ShowInterStitial(World& w) {
   if (w.device().isDevelopmentBuild()) return;
   RunState& s = state(w);
-  if (s.numAdsShow <= 3 && s.interstitial && s.interstitial->isLoaded()) s.interstitial->show();
+  if (s.numAdsShow > 3 || !s.interstitial || !s.interstitial->isLoaded()) return;
+  const double quiet = w.config().get<bool>("ads.familySafe.noInterstitialFirstMinute", false)
+                           ? kQuietStartSeconds
+                           : 0;
+  if (w.time().realTime < quiet) {
+    w.log("interstitial held back: first minute of the run");
+    return;
+  }
+  s.interstitial->show();
+  ++s.numAdsShow;
 }
 
 int MyAdsManager::GetNumAdsShow(World& w) {
@@ -68,7 +89,7 @@ int MyAdsManager::GetNumAdsShow(World& w) {
 
 void MyAdsManager::ShowMoreGame(World& w) {
   const std::string& url = state(w).myURL;
-  w.device().openURL(url.empty() ? w.config().text("ads.moreGamesUrl", kMoreGames) : url);
+  openOutside(w, url.empty() ? w.config().text("ads.moreGamesUrl", kMoreGames) : url);
 }
 
 void MyAdsManager::HandleInterstitialClosed(World& w) {

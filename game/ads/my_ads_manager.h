@@ -8,6 +8,17 @@
 // The ad-unit identifiers and the more-games link are config settings: "ads.bannerId",
 // "ads.interstitialId", "ads.moreGamesUrl". In a development build (config
 // "engine.developmentBuild") ShowBanner, HideBanner and ShowInterStitial return at once.
+//
+// The show counter: every interstitial shown raises numAdsShow by one. From the fourth on
+// (counter above 3) the level buttons skip the loading screen and no interstitial is shown
+// again in the run, as the gates on the counter say.
+//
+// Families-safe options (config, both off by default):
+//   "ads.familySafe.noInterstitialFirstMinute": no interstitial in the first 60 s of real time
+//     of a run (logged "interstitial held back: first minute of the run"; the caller's flow
+//     goes on as with no advert ready);
+//   "ads.familySafe.noBannerInLevels": in a level scene (a name starting with "Play") a request
+//     to show the banner hides it instead, so it never covers a level's play area.
 #pragma once
 
 #include <memory>
@@ -28,7 +39,7 @@ class MyAdsManager : public Behaviour {
     std::shared_ptr<BannerAd> bannerView;  // set once, never replaced
     AdRequest request;                     // the banner's request
     std::shared_ptr<InterstitialAd> interstitial;
-    int numAdsShow = 0;  // the show counter; nothing raises it
+    int numAdsShow = 0;  // the show counter: interstitials shown in this run
   };
 
   static void describe(Describe<MyAdsManager>& d);
@@ -44,12 +55,15 @@ class MyAdsManager : public Behaviour {
   // asks for a load.
   static void ShowInterStitial(World& world);
   static int GetNumAdsShow(World& world);
-  // Opens the store's search for the publisher's apps.
+  // Opens the store's search for the publisher's apps, through the grown-up gate.
   static void ShowMoreGame(World& world);
   // The closed event: a fresh interstitial replaces the closed one and starts loading.
   static void HandleInterstitialClosed(World& world);
 
   static RunState& state(World& world) { return world.runState<RunState>(); }
+  // True when the families-safe option keeps the banner off this (level) scene.
+  static bool BannerKeptOffLevel(World& world);
+  static constexpr double kQuietStartSeconds = 60;
 
  private:
   static void newInterstitial(World& world);

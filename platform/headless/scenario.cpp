@@ -83,6 +83,7 @@ ScenarioRunner::ScenarioRunner(World& world, Rebuild rebuild)
   addExpectations();
   addStateLines();
   addAutoplay();
+  addGateLine();
 }
 
 void ScenarioRunner::step(int frames) {

@@ -43,6 +43,8 @@ class ScenarioRunner {
   void addStateLines();
   // autoplay.cpp: the random child player.
   void addAutoplay();
+  // scenario_gate.cpp: `gate pass|fail|cancel`, the grown-up in front of the grown-up gate.
+  void addGateLine();
   bool restart(std::string& seen);
   // Log lines since the last `mark` (all of the run's without one).
   std::vector<std::string> logSinceMark() const;

@@ -1,6 +1,9 @@
 #include "platform/sdl/desktop.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "platform/headless/headless.h"
@@ -38,9 +41,15 @@ int runDesktop(World& world, const AppOptions& options) {
   const Uint64 start = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   int rc = 0;
+  std::vector<float> backAt = options.backAt;  // scripted back key presses, earliest first
+  std::sort(backAt.begin(), backAt.end(), std::greater<float>());
   while (true) {
     const float dt = pacer.beginFrame();
     if (!fe->pollEvents()) break;
+    if (!backAt.empty() && (SDL_GetPerformanceCounter() - start) / frequency >= backAt.back()) {
+      world.input().backDown = true;
+      backAt.pop_back();
+    }
     world.frame(dt);
     if (world.device().quitRequested()) break;
     fe->mix();

@@ -11,7 +11,8 @@ class World;
 // from options, else config "window.width" x "window.height", else 540 x 900), plugs in the
 // desktop's device services (open URL, reachability), opens options.scene or the first scene,
 // then runs frames paced by vsync (or about 60 a second without it). With options.screenshot
-// it writes a PNG of the window options.screenshotAfter seconds after start and exits.
+// it writes a PNG of the window options.screenshotAfter seconds after start and exits. Each
+// time in options.backAt presses the back key once (in the first frame at or after it).
 // Calls world.shutdown() before it returns. Returns the process exit code: 0, or 1 (with a
 // message on stderr) when there is no display, the scene is refused or the screenshot cannot
 // be written.

@@ -7,16 +7,33 @@
 
 #include <memory>
 #include <optional>
+#include <random>
 
 #include "engine/core/world.h"
+#include "platform/sdl/store_web_page.h"
 
 namespace ov {
 
 void installDesktopDevice(World& world) {
   world.device().setURLOpener([&world](const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0) world.log("could not open " + url + ": " + SDL_GetError());
+    std::string target = url;
+    if (url.rfind("market:", 0) == 0) {
+      const auto page = storeWebPage(world.config(), url);
+      if (!page) {
+        world.log("store link " + url.substr(0, 300) +
+                  ": no store web page for it, nothing opened");
+        return;
+      }
+      world.log("store link " + url + ": no store app on the desktop, opening " + *page);
+      target = *page;
+    }
+    if (SDL_OpenURL(target.c_str()) != 0)
+      world.log("could not open " + target + ": " + SDL_GetError());
   });
   world.device().setReachabilityProbe(cachedReachability());
+  // A fixed seed serves tests; on the desktop each run draws differently (the grown-up gate's
+  // numbers, particles).
+  world.device().seed(std::random_device{}());
 }
 
 Reachability probeInterfaces() {

@@ -11,8 +11,10 @@ namespace ov {
 class World;
 
 // Plugs the desktop's services into world.device(): addresses open with the system's handler
-// (SDL_OpenURL: the browser, a store app, a mail client; a failure is one log line) and
-// reachability is cachedReachability().
+// (SDL_OpenURL: the browser, a mail client; a failure is one log line; "market:" store links,
+// which no desktop program handles, open the store's web page instead, logged, see
+// store_web_page.h) and
+// reachability is cachedReachability(); the random numbers get a seed of their own each run.
 void installDesktopDevice(World& world);
 
 // Some when a network interface other than loopback is up, running and has an IPv4 or IPv6

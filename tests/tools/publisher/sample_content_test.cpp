@@ -128,7 +128,9 @@ void compare(const nlohmann::json& shipped, const nlohmann::json& local, const s
   std::string url = local.get<std::string>();
   ASSERT_EQ(url.rfind(kServer + "/", 0), 0u) << at << " = " << url;
   fs::path file;
-  EXPECT_EQ(publisher::resolveRequestPath(kSite, url.substr(kServer.size()), file),
+  // an address with a query names the file before its "?"
+  const std::string path = url.substr(kServer.size());
+  EXPECT_EQ(publisher::resolveRequestPath(kSite, path.substr(0, path.find('?')), file),
             publisher::Lookup::Found)
       << at << " = " << url;
 }

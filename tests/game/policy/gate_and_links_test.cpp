@@ -1,0 +1,122 @@
+// Store links and the grown-up gate: what opens, what does not, and when.
+#include "game/policy/parental_gate.h"
+#include "game/policy/term_of_use.h"
+#include "game/promotion/store_link.h"
+#include "tests/game/spine/game_world.h"
+
+namespace ov::test {
+namespace {
+
+TEST(StoreId, LettersDigitsDotsAndUnderscoresUpTo255) {
+  struct Case {
+    std::string id;
+    bool ok;
+  } cases[] = {
+      {"com.Tavrenix.Ovelspire", true},
+      {"a", true},
+      {"com.app_2.x9", true},
+      {std::string(255, 'a'), true},
+      {std::string(256, 'a'), false},
+      {"", false},
+      {"com.app&x=1", false},
+      {"com.app x", false},
+      {"com/../app", false},
+      {"com.app\n", false},
+      {"com.\xc3\xa9t\xc3\xa9", false},
+      {"javascript:alert(1)", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(validStoreId(c.id), c.ok) << c.id;
+  EXPECT_EQ(printableId("a\nb\x01"), "a?b?");
+  EXPECT_EQ(printableId(std::string(100, 'x')), std::string(64, 'x') + "...");
+}
+
+class GateTest : public GameWorld {
+ protected:
+  ParentalGate* gate() { return ParentalGate::Of(w()); }
+  void press(int digit) { gate()->Press(digit); }
+  const std::vector<std::string>& opened() { return w().device().openedURLs(); }
+};
+
+TEST_F(GateTest, ABadIdOpensNothingAndShowsNoGate) {
+  EXPECT_FALSE(openStorePage(w(), "com.app&x"));
+  EXPECT_EQ(gate(), nullptr);
+  EXPECT_TRUE(opened().empty());
+  EXPECT_TRUE(w().device().logged("store link: not a store id 'com.app&x'"));
+}
+
+TEST_F(GateTest, TheRightDigitsInOrderOpenTheLinkOnce) {
+  ASSERT_TRUE(openStorePage(w(), "com.ovelspire.sample.one"));
+  ASSERT_NE(gate(), nullptr);
+  EXPECT_TRUE(opened().empty());
+  const std::string answer = gate()->answer;
+  ASSERT_EQ(answer.size(), 3u);
+  // a second request while the gate is up changes nothing
+  openOutside(w(), "market://details?id=other");
+  EXPECT_EQ(gate()->url, "market://details?id=com.ovelspire.sample.one");
+  press(answer[0] - '0');
+  press(answer[1] - '0');
+  EXPECT_TRUE(opened().empty());
+  press(answer[2] - '0');
+  EXPECT_EQ(gate(), nullptr);
+  ASSERT_EQ(opened().size(), 1u);
+  EXPECT_EQ(opened()[0], "market://details?id=com.ovelspire.sample.one");
+  EXPECT_TRUE(w().device().logged("parental gate: passed"));
+}
+
+TEST_F(GateTest, AWrongDigitOrCancelOpensNothing) {
+  openOutside(w(), "market://search?q=pub:Tavrenix");
+  press((gate()->answer[0] - '0' + 1) % 10);
+  EXPECT_EQ(gate(), nullptr);
+  EXPECT_TRUE(w().device().logged("parental gate: failed"));
+  openOutside(w(), "market://search?q=pub:Tavrenix");
+  gate()->Cancel();
+  EXPECT_EQ(gate(), nullptr);
+  openOutside(w(), "market://search?q=pub:Tavrenix");
+  press(-1);
+  EXPECT_EQ(gate(), nullptr);
+  EXPECT_EQ(w().device().logLines().end() - std::find(w().device().logLines().begin(),
+                                                      w().device().logLines().end(),
+                                                      "parental gate: cancelled"),
+            2);
+  frames(2);
+  EXPECT_TRUE(opened().empty());
+}
+
+TEST_F(GateTest, DigitsChangeFromOneGateToTheNext) {
+  std::set<std::string> seen;
+  for (int i = 0; i < 8; ++i) {
+    openOutside(w(), "market://search?q=pub:Tavrenix");
+    seen.insert(gate()->answer);
+    gate()->Cancel();
+    frames(1);
+  }
+  EXPECT_GT(seen.size(), 1u);
+}
+
+TEST_F(GateTest, WithTheGateOffTheLinkOpensAtOnce) {
+  w().config().set("parentalGate", false);
+  ASSERT_TRUE(openStorePage(w(), "com.ovelspire.sample.two"));
+  EXPECT_EQ(gate(), nullptr);
+  ASSERT_EQ(opened().size(), 1u);
+  EXPECT_EQ(opened()[0], "market://details?id=com.ovelspire.sample.two");
+}
+
+TEST_F(GateTest, ThePrivacyPageOpensOnlyFromAnHttpsAddressAndThroughTheGate) {
+  build(R"({"objects": [{"name": "Terms", "components": [{"type": "TermOfUse"}]}]})");
+  auto* terms = named("Terms").getComponent<TermOfUse>();
+  for (const char* bad : {"file:///etc/passwd", "http://publisher.test/privacy.html",
+                          "http://127.0.0.1.example/privacy.html", "javascript:x", ""}) {
+    w().config().set("publisher.privacyUrl", bad);
+    terms->OpenLinkHome();
+    EXPECT_EQ(gate(), nullptr) << bad;
+  }
+  w().config().set("publisher.privacyUrl", "https://publisher.test/privacy.html");
+  terms->OpenLinkHome();
+  ASSERT_NE(gate(), nullptr);
+  EXPECT_EQ(gate()->url, "https://publisher.test/privacy.html");
+  gate()->Cancel();
+  EXPECT_TRUE(opened().empty());
+}
+
+}  // namespace
+}  // namespace ov::test
