@@ -4,26 +4,9 @@
 #include "game/common/moves.h"
 #include "game/common/mute.h"
 #include "game/promotion/test_connect.h"
+#include "game/scenes/full_screen.h"
 
 namespace ov {
-
-namespace {
-
-// Clears FullScreen.EnableBanner on "Main Camera" through the class description.
-void clearEnableBanner(World& w) {
-  GameObject* camera = w.find("Main Camera");
-  if (!camera) return;
-  for (Component* c : camera->getComponents<Component>()) {
-    if (c->classInfo().name != "FullScreen") continue;
-    if (const FieldInfo* f = c->classInfo().field("EnableBanner")) {
-      LoadContext ctx{w, [](const std::string&) -> GameObject* { return nullptr; }};
-      std::string err;
-      if (!f->load(*c, Json(false), ctx, err)) w.log("ShowGrItem: EnableBanner: " + err);
-    }
-  }
-}
-
-}  // namespace
 
 void ShowGrItem::describe(Describe<ShowGrItem>& d) {
   d.field("Gr_Active", &ShowGrItem::Gr_Active);
@@ -41,7 +24,7 @@ void ShowGrItem::openEndMenus() {
   Connect = probe ? probe->handle<TestConnect>() : Handle<TestConnect>{};
   if (!probe || !probe->Connected) return;
   MyAdsManager::HideBanner(w);
-  clearEnableBanner(w);
+  if (FullScreen* camera = FullScreen::Of(w)) camera->EnableBanner = false;
   if (GameObject* m = menu1.get()) m->setActive(true);
   if (GameObject* m = menu2.get()) m->setActive(true);
 }

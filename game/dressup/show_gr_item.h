@@ -12,9 +12,7 @@
 // deactivated.
 //
 // Choices of this class: a missing "LoadAdsApp" or "Main Camera" component reads as offline
-// and skips the flag (the scene always has them); EnableBanner is set through FullScreen's
-// class description, so this class compiles without the quit dialog's code and the flag
-// keeps the dialog's own name and meaning.
+// and skips the flag (the scene always has them).
 #pragma once
 
 #include <vector>

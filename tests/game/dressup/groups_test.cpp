@@ -6,23 +6,15 @@
 #include "game/dressup/show_gr_item.h"
 #include "game/dressup/tap_messages.h"
 #include "game/promotion/test_connect.h"
+#include "game/scenes/full_screen.h"
 #include "tests/game/level_world.h"
 
 namespace ov::test {
 namespace {
 
-// Stands in for the quit dialog's camera behaviour: only its banner flag matters here.
-class FullScreen : public Behaviour {
- public:
-  bool EnableBanner = true;
-  static void describe(Describe<FullScreen>& d) {
-    d.field("EnableBanner", &FullScreen::EnableBanner);
-  }
-};
-
 // Two item groups, a finishing button, its end menus, the probe and the camera.
 constexpr const char* kGroups = R"({"objects": [
-  {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "FullScreen"}]},
+  {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "FullScreen", "EnableBanner": true}]},
   {"name": "LoadAdsApp", "components": [{"type": "TestConnect", "enabled": false}]},
   {"name": "Ads", "components": [{"type": "MyAdsManager"}]},
   {"name": "Hair"}, {"name": "Dress", "active": false}, {"name": "Photo", "active": false},
@@ -37,7 +29,6 @@ class ShowGrItemTest : public LevelWorld {
  protected:
   void SetUp() override {
     LevelWorld::SetUp();
-    w().registry().add<FullScreen>("FullScreen");
     addClickSound();
     build(kGroups);
     step();
