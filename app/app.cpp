@@ -23,7 +23,8 @@ const char* usage() {
          "  --scene NAME          open scene NAME instead of the first scene\n"
          "  --config FILE         settings file (default config/default.json)\n"
          "  --data-dir DIR        folder of the stored settings (also $OVELSPIRE_DATA_DIR)\n"
-         "  --content DIR         extra content folder, searched first\n"
+         "  --content DIR         extra content folder, searched first; its scene catalogue\n"
+         "                        adds to the game's (its entries win)\n"
          "  --window WxH          window size (default from the config)\n"
          "  --screenshot FILE     write a PNG of the window and exit ...\n"
          "  --after SECONDS       ... this many seconds after start (default 1)\n";

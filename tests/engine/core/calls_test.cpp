@@ -154,7 +154,7 @@ TEST(OneClock, TweenAndCallOfOneSecondEndInTheSameFrame) {
       scaleAtCall = gameObject().localScale();
     }
   };
-  for (float fps : {60.0f, 7.0f}) {
+  for (float fps : {60.0f, 12.0f, 7.0f}) {
     World w;
     prepare(w);
     w.registry().add<Starter>("Starter");

@@ -255,6 +255,15 @@ TEST_F(ChooseHoaTest, ATapAtTimeScaleZeroDoesNothing) {
   EXPECT_EQ(sparkles(), 0);
 }
 
+// The engine tells disabled behaviours of clicks; a choice has no enabled test of its own.
+TEST_F(ChooseHoaTest, ADisabledChoiceStillTakesItsTap) {
+  named("B").getComponent<ChooseHoa>()->setEnabled(false);
+  tapOn("B");
+  EXPECT_TRUE(shown("PickB"));
+  EXPECT_EQ(state("B"), 1);
+  EXPECT_TRUE(clicked());
+}
+
 TEST_F(ChooseHoaTest, ShortListsAndAnEffectWithoutPlaceAreSkipped) {
   auto& a = *named("A").getComponent<ChooseHoa>();
   a.othergr.resize(1);

@@ -95,6 +95,7 @@ TEST_F(Runner, StateLinesPassAndFailWithWhatWasSeen) {
       {"load Play0\nactivate Gr2\nexpect active Gr2\ndeactivate Gr1\nexpect inactive Sponge", ""},
       {"load Play0\ndeactivate Face\nexpect active Face",
        "t.scn:3: expect active Face\n  seen: inactive"},
+      {"load Play0\nactivate Nowhere", "t.scn:2: activate Nowhere\n  seen: no object 'Nowhere'"},
       {"expect silent", ""},
       {"load Play0\nframes 1\nexpect silent",
        "t.scn:3: expect silent\n  seen: playing: BGScreen done_4"},
@@ -119,6 +120,7 @@ TEST_F(Runner, StateLinesPassAndFailWithWhatWasSeen) {
        ""},
       {"start\nframes 1\nexpect interstitial created 2",
        "t.scn:3: expect interstitial created 2\n  seen: 1"},
+      {"start\nframes 1\nexpect banner created 0", "t.scn:3: expect banner created 0\n  seen: 1"},
       {"load Play0\nexpect field Sponge DrapItem layerDrap 10\n"
        "expect field Sponge DrapItem positionDefaultToUse 0,-3,0\n"
        "expect field Sponge DrapItem Help1 SpongeHint\n"
@@ -213,6 +215,16 @@ TEST(ContentFolder, AddsItsScenesToTheCatalogue) {
             0)
       << r.failure();
   w->shutdown();
+
+  // Without the folder the game knows no such scene.
+  o.content.clear();
+  auto plain = makeWorld(o, err);
+  ASSERT_TRUE(plain) << err;
+  plain->device().setEcho(false);
+  ScenarioRunner p(*plain);
+  EXPECT_EQ(p.runText("load Extra", "t.scn"), 1);
+  EXPECT_EQ(p.failure(), "t.scn:1: load Extra\n  seen: scene 'Extra' was refused");
+  plain->shutdown();
   std::filesystem::remove_all(dir);
 }
 
