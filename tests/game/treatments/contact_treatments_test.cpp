@@ -128,6 +128,7 @@ TEST_F(ContactTreatments, ChuabenhTreatsTwoMarksTogetherAndFinishesOnceWhenNoneI
   EXPECT_FALSE(exists("vetdo4"));
   EXPECT_TRUE(stepDone());
   EXPECT_EQ(effects(), 1);
+  EXPECT_LT(w().find("StepDone")->position().sqrDistance2D({0, 1.2f}), 1e-6f);  // where it stands
   EXPECT_FALSE(toolEnabled());
   EXPECT_FALSE(named("Tip").getComponent<Chuabenh>()->Check);
 

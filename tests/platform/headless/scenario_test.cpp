@@ -306,5 +306,41 @@ TEST_F(Runner, AutoplayFinishesPlay0AndFailsNamingWhereItStuckOrLeft) {
             "t.scn:1: autoplay 0\n  seen: usage: autoplay SECONDS [seed N] [until NAME]");
 }
 
+// Destroys the next of its targets every 0.1 s of game time.
+class Shredder : public Behaviour {
+ public:
+  std::vector<Handle<GameObject>> targets;
+  void onUpdate() override {
+    left_ -= world().time().delta;
+    if (left_ > 0) return;
+    left_ = 0.1f;
+    for (auto& t : targets)
+      if (GameObject* g = t.get()) return world().destroy(*g);
+  }
+
+ private:
+  float left_ = 0.1f;
+};
+
+// Targets of the step group that go while a stroke runs (marks treated away, the group sliding
+// off and destroyed) are never read after they are gone (AddressSanitizer watches the runs).
+TEST_F(Runner, AutoplayStrokesOnWhileTheTargetsItAimsAtAreDestroyed) {
+  world->registry().add<Shredder>("Shredder");
+  ScenarioRunner r(*world);
+  ASSERT_EQ(r.runText("load Play0\nwait 3.5", "t.scn"), 0) << r.failure();
+  GameObject* group = world->find("Gr1");
+  ASSERT_NE(group, nullptr);
+  auto& shredder = world->create("Shredder").addComponent<Shredder>();
+  for (int i = 0; i < 40; ++i) {
+    GameObject& spot = world->create("Spot" + std::to_string(i), group);
+    spot.setPosition({-2.0f + 0.1f * float(i), 1.0f, 0});
+    spot.addComponent<CircleCollider2D>().radius = 0.3f;
+    shredder.targets.push_back(spot.handle());
+  }
+  for (int seed = 1; seed <= 6; ++seed)
+    r.runText("autoplay 1.5 seed " + std::to_string(seed), "t.scn");  // success or not
+  EXPECT_EQ(world->find("Spot39"), nullptr);
+}
+
 }  // namespace
 }  // namespace ov
