@@ -56,6 +56,11 @@ void registerGame(World& world) {
   r.add<Control1>("Control1");
   r.add<ShowPopup>("ShowPopup");
   r.add<ChooseHoa>("ChooseHoa");
+  // treatments: paint mask, mask tool, cucumber slices
+  r.add<Paint>("Paint");
+  r.add<ClearMatla>("ClearMatla");
+  r.add<creatDuachuot>("creatDuachuot");
+  r.add<Duachuot>("Duachuot");
   // treatments: skin and steam
   r.add<Nanmun>("Nanmun");
   r.add<Chuabenh>("Chuabenh");
@@ -70,11 +75,6 @@ void registerGame(World& world) {
   r.add<ShowHelps>("ShowHelps");
   r.add<MayMove>("MayMove");
   r.add<SortingLayer>("SortingLayer");
-  // treatments: paint mask, mask tool, cucumber slices
-  r.add<Paint>("Paint");
-  r.add<ClearMatla>("ClearMatla");
-  r.add<creatDuachuot>("creatDuachuot");
-  r.add<Duachuot>("Duachuot");
   // motion
   r.add<TweenManager>("TweenManager");
   r.add<TweenPress>("TweenPress");

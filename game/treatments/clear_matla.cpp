@@ -130,7 +130,7 @@ void ClearMatla::stopSound() {
 }
 
 void ClearMatla::spawnParticles() {
-  if (Particles) world().instantiate(*Particles, gameObject().position(), 0.0f);
+  spawnEffect(world(), Particles.get(), gameObject().position());
 }
 
 void ClearMatla::setWater(bool on) {

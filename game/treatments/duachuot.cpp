@@ -99,7 +99,7 @@ void Duachuot::FinishItem() {
   if (FinishAction1 && FinishAction2) {
     if (Collider* b = box.get()) w.destroy(*b);
     playStepDone(w);
-    if (firework) w.instantiate(*firework);
+    spawnEffect(w, firework.get());
     invoke("NextGroup", kNextGroupDelay);
     return;
   }

@@ -179,8 +179,9 @@ TEST_F(ClearMatlaTest, ClearingEndsAtTwoPercentWipesTheRestAndWakesNextLater) {
 }
 
 TEST_F(ClearMatlaTest, AClearStepThatEndsTheGroupSwitchesGroupsLater) {
-  make(1, true);
+  make(7, true);  // any value but Draw wipes
   press(kHome);
+  EXPECT_EQ(paint().myType, Paint::PaintType::Clear);
   rubQuadrants();
   step();
   EXPECT_FALSE(tool().check);

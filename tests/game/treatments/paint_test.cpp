@@ -194,6 +194,42 @@ TEST_F(PaintTest, ClearStampKeepsColoursAndLeavesTransparentPixelsAlone) {
   EXPECT_EQ(p.colouredPixels(), 0);
 }
 
+// A brush centred on each corner pixel covers the quarter that lies inside and nothing else;
+// the running count follows, and the picture keeps its size and every other pixel.
+TEST_F(PaintTest, StampsOnTheCornersWriteOnlyInsideThePicture) {
+  Paint& p = make(solid(10, 8, kGreen), {}, true);
+  step();
+  auto source = solid(10, 8, {0.9f, 0.2f, 0.3f, 1});
+  p.TargetTexture = source;
+  p.RectPaint_Width = p.RectPaint_Height = 6;
+  struct Corner {
+    int cx, cy;
+    PixelRect inside;
+  };
+  // Centre pixel (cx, cy) from an offset of (cx - 5, cy - 4) pixels.
+  const Corner corners[] = {
+      {0, 0, {0, 0, 3, 3}}, {9, 0, {6, 0, 4, 3}}, {0, 7, {0, 4, 3, 4}}, {9, 7, {6, 4, 4, 4}}};
+  GameObject& tip = w().create("Tip");
+  for (const Corner& c : corners) {
+    p.ClearAll();
+    tip.setPosition({(c.cx - 5 + (c.cx >= 5 ? 0.5f : -0.5f)) / 100,
+                     (c.cy - 4 + (c.cy >= 4 ? 0.5f : -0.5f)) / 100, 0});
+    p.PaintTexture(&tip);
+    int painted = 0;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 10; ++x) {
+        const bool in = x >= c.inside.x && x < c.inside.x + c.inside.w && y >= c.inside.y &&
+                        y < c.inside.y + c.inside.h;
+        EXPECT_EQ(coloured(*p.texture, x, y), in) << c.cx << "," << c.cy << ": " << x << "," << y;
+        painted += in ? 1 : 0;
+      }
+    EXPECT_EQ(p.colouredPixels(), painted);
+    EXPECT_EQ(p.colouredPixels(), MaskCanvas::countFullyColoured(*p.texture));
+  }
+  EXPECT_EQ(p.texture->width(), 10);
+  EXPECT_EQ(p.texture->rgba().size(), 10u * 8 * 4);
+}
+
 // The running count against a full recount after every one of thousands of random stamps in
 // both modes, many of them across the edges and corners, from a source full of pixels with a
 // channel at exactly 0, on a picture that is not centred at the origin.
