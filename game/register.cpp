@@ -16,9 +16,15 @@
 #include "game/scenes/lock_badge.h"
 #include "game/treatments/active_to_play.h"
 #include "game/treatments/choose_hoa.h"
+#include "game/treatments/chuabenh.h"
+#include "game/treatments/clear_tannhan.h"
 #include "game/treatments/control1.h"
 #include "game/treatments/drap_item.h"
+#include "game/treatments/jump_eff.h"
+#include "game/treatments/nanmun.h"
+#include "game/treatments/show_eff_jump.h"
 #include "game/treatments/show_popup.h"
+#include "game/treatments/xonghoi.h"
 
 namespace ov {
 
@@ -40,6 +46,13 @@ void registerGame(World& world) {
   r.add<Control1>("Control1");
   r.add<ShowPopup>("ShowPopup");
   r.add<ChooseHoa>("ChooseHoa");
+  // treatments: skin and steam
+  r.add<Nanmun>("Nanmun");
+  r.add<Chuabenh>("Chuabenh");
+  r.add<ClearTannhan>("ClearTannhan");
+  r.add<Xonghoi>("Xonghoi");
+  r.add<JumpEff>("JumpEff");
+  r.add<ShowEffJump>("ShowEffJump");
   // motion
   r.add<TweenManager>("TweenManager");
   r.add<TweenPress>("TweenPress");

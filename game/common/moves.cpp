@@ -1,5 +1,6 @@
 #include "game/common/moves.h"
 
+#include "engine/core/scene_loader.h"
 #include "engine/core/world.h"
 #include "game/audio/sound.h"
 #include "game/audio/sound_effect.h"
@@ -30,6 +31,12 @@ void switchGroup(GameObject* finished, GameObject* next) {
   if (finished)
     if (auto* slide = finished->getComponent<TweenManager>()) slide->MoveToNewPosition(true);
   if (next) next->setActive(true);
+}
+
+GameObject* spawnEffect(World& world, const Prefab* effect, std::optional<Vec3> at) {
+  if (!effect) return nullptr;
+  if (at) return world.instantiate(*effect, at, 0.0f);
+  return world.instantiate(*effect);
 }
 
 }  // namespace ov

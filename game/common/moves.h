@@ -2,10 +2,15 @@
 // skips what is missing (no object, no component) without a message.
 #pragma once
 
+#include <optional>
+
+#include "engine/core/math.h"
+
 namespace ov {
 
 class DrapItem;
 class GameObject;
+class Prefab;
 class World;
 
 // The click sound through the persistent "BG" object (Sound.PlayAudioClick); silent when
@@ -26,5 +31,9 @@ void sendToolHome(GameObject* tool);
 // MoveToNewPosition(true) and is destroyed when it arrives, 1 s later; the next group is
 // activated at once, so it is in place while the old one slides away.
 void switchGroup(GameObject* finished, GameObject* next);
+
+// The effect copy: a copy of an effect template (a prefab file) where the template itself
+// stands, or at `at` with no rotation. Nothing (nullptr) when `effect` is empty.
+GameObject* spawnEffect(World& world, const Prefab* effect, std::optional<Vec3> at = std::nullopt);
 
 }  // namespace ov

@@ -4,6 +4,10 @@
 // audio source and shrinks it to (0, 0, 1) in 1 s; then NextItem's object is activated and
 // woken (ActiveToPlay.Active) and the popup destroys itself. Clips obey the mute rule; the
 // timeline is the same in silence. Runs once.
+//
+// In the scene data, what must shrink with the box (the tool shown, the hand, the star) is a
+// child of the popup itself, so it stays visible until the box is gone; Panel holds only
+// what shows while the popup is open (a glow), since the closing hides it first.
 #pragma once
 
 #include <memory>

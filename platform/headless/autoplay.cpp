@@ -240,10 +240,11 @@ void ScenarioRunner::addAutoplay() {
         lastAction = "rubbed " + tool->gameObject().name();
         Vec3 at = centre(*tool);
         if (!down(at)) break;
-        const auto aims = targets();
         const int points = dice.randomInt(2, 7);
         bool going = true;
         for (int k = 0; going && k < points; ++k) {
+          // Taken afresh for every point: a target met on the way may be gone by the next.
+          const auto aims = targets();
           const Vec3 to = aims.empty() ? somewhere()
                                        : inside(*aims[size_t(dice.randomInt(0, int(aims.size())))]);
           const float speed = dice.randomFloat(3, 9);
