@@ -6,6 +6,7 @@
 #include "platform/headless/headless.h"
 #include "platform/sdl/device_services.h"
 #include "platform/sdl/frame_pacer.h"
+#include "platform/sdl/frame_record.h"
 #include "platform/sdl/front_end.h"
 
 namespace ov {
@@ -38,13 +39,26 @@ int runDesktop(World& world, const AppOptions& options) {
   const Uint64 start = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   int rc = 0;
+  long frames = 0;
+  std::vector<DrawnPicture> record;
   while (true) {
     const float dt = pacer.beginFrame();
     if (!fe->pollEvents()) break;
     world.frame(dt);
     if (world.device().quitRequested()) break;
     fe->mix();
+    if (!options.recordFrame.empty()) fe->recordNextDraw(&record);
     fe->draw();
+    ++frames;
+    if (!options.recordFrame.empty()) {
+      int w = 0, h = 0;
+      SDL_GetRendererOutputSize(fe->renderer(), &w, &h);
+      if (!writeFrameRecord(options.recordFrame, w, h, fe->drawClip(), record, err)) {
+        std::fprintf(stderr, "ovelspire: %s\n", err.c_str());
+        rc = 1;
+      }
+      break;
+    }
     if (!options.screenshot.empty() &&
         (SDL_GetPerformanceCounter() - start) / frequency >= options.screenshotAfter) {
       if (!fe->saveScreenshot(options.screenshot, err)) {
@@ -55,7 +69,10 @@ int runDesktop(World& world, const AppOptions& options) {
     }
     fe->present();
     pacer.endFrame();
+    if (options.runFor > 0 && (SDL_GetPerformanceCounter() - start) / frequency >= options.runFor)
+      break;
   }
+  if (options.runFor > 0) std::printf("frames %ld\n", frames);
   world.shutdown();
   return rc;
 }

@@ -11,7 +11,9 @@ class World;
 // from options, else config "window.width" x "window.height", else 540 x 900), plugs in the
 // desktop's device services (open URL, reachability), opens options.scene or the first scene,
 // then runs frames paced by vsync (or about 60 a second without it). With options.screenshot
-// it writes a PNG of the window options.screenshotAfter seconds after start and exits.
+// it writes a PNG of the window options.screenshotAfter seconds after start and exits; with
+// options.runFor it exits that many seconds after start and prints "frames N" on stdout; with
+// options.recordFrame it writes the first frame's record (frame_record.h) and exits.
 // Calls world.shutdown() before it returns. Returns the process exit code: 0, or 1 (with a
 // message on stderr) when there is no display, the scene is refused or the screenshot cannot
 // be written.

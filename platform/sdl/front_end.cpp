@@ -139,9 +139,10 @@ void FrontEnd::draw() {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  const SDL_Rect clip = clipOf(drawFit_.box);
-  SDL_RenderSetClipRect(renderer_, &clip);
-  drawn_ = drawScene(renderer_, *textures_, world_, drawFit_);
+  clip_ = clipOf(drawFit_.box);
+  SDL_RenderSetClipRect(renderer_, &clip_);
+  drawn_ = drawScene(renderer_, *textures_, world_, drawFit_, record_);
+  record_ = nullptr;
   drawAds(renderer_, layoutAds(Ads::testNetwork(world_), drawFit_.box));
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (++frames_ % 60 == 0) textures_->prune();

@@ -28,6 +28,7 @@
 #include "platform/sdl/ad_overlay.h"
 #include "platform/sdl/mixer.h"
 #include "platform/sdl/pointer_input.h"
+#include "platform/sdl/scene_drawer.h"
 #include "platform/sdl/texture_cache.h"
 #include "platform/sdl/viewport.h"
 
@@ -88,6 +89,10 @@ class FrontEnd {
   const ViewFit& pointerFit() const { return pointerFit_; }
   // Pictures drawn by the last draw().
   int lastDrawn() const { return drawn_; }
+  // The next draw() adds every picture it draws to `out` (frame_record.h).
+  void recordNextDraw(std::vector<DrawnPicture>* out) { record_ = out; }
+  // The letterbox clip of the last draw(), in drawable pixels.
+  const SDL_Rect& drawClip() const { return clip_; }
 
  private:
   explicit FrontEnd(World& world) : world_(world) {}
@@ -106,6 +111,8 @@ class FrontEnd {
   AdPointer adPointer_;
   ViewFit drawFit_, pointerFit_;
   int drawn_ = 0;
+  std::vector<DrawnPicture>* record_ = nullptr;  // the next draw's pictures go here
+  SDL_Rect clip_{};
   unsigned frames_ = 0;
   int windowedW_ = 0, windowedH_ = 0;  // the window's size before full screen
   int outputW_ = 0, outputH_ = 0;      // the renderer's output size at the last draw

@@ -40,7 +40,8 @@ SDL_Rect sourceRect(const Sprite& sprite, const Texture& texture) {
 // Draws one picture; false when nothing was drawn.
 bool drawPicture(SDL_Renderer* renderer, TextureCache& textures,
                  const std::shared_ptr<Texture>& texture, const Sprite& sprite,
-                 const std::array<Vec3, 4>& corners, Color color, const ViewFit& fit) {
+                 const std::array<Vec3, 4>& corners, Color color, const ViewFit& fit,
+                 std::vector<DrawnPicture>* record) {
   if (!texture || !(color.a > 0)) return false;
   const SDL_Rect src = sourceRect(sprite, *texture);
   if (src.w <= 0 || src.h <= 0) return false;
@@ -48,14 +49,18 @@ bool drawPicture(SDL_Renderer* renderer, TextureCache& textures,
   if (!placeCorners(corners, fit, p)) return false;
   SDL_Texture* gpu = textures.get(texture);
   if (!gpu) return false;
-  SDL_SetTextureColorMod(gpu, channel(color.r), channel(color.g), channel(color.b));
-  SDL_SetTextureAlphaMod(gpu, channel(color.a));
-  return SDL_RenderCopyExF(renderer, gpu, &src, &p.dst, p.angle, nullptr,
-                           p.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE) == 0;
+  const Uint8 r = channel(color.r), g = channel(color.g), b = channel(color.b),
+              a = channel(color.a);
+  SDL_SetTextureColorMod(gpu, r, g, b);
+  SDL_SetTextureAlphaMod(gpu, a);
+  const bool ok = SDL_RenderCopyExF(renderer, gpu, &src, &p.dst, p.angle, nullptr,
+                                    p.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE) == 0;
+  if (ok && record) record->push_back({texture, src, p, r, g, b, a});
+  return ok;
 }
 
 int drawParticles(SDL_Renderer* renderer, TextureCache& textures, const ParticleEmitter& e,
-                  const ViewFit& fit) {
+                  const ViewFit& fit, std::vector<DrawnPicture>* record) {
   if (!e.sprite || e.particles().empty()) return 0;
   const Sprite& sprite = *e.sprite;
   const float side = std::max(sprite.worldWidth(), sprite.worldHeight());
@@ -72,7 +77,7 @@ int drawParticles(SDL_Renderer* renderer, TextureCache& textures, const Particle
                                          at(local.left, local.top)};
     Color c = e.color;
     c.a *= p.alpha;
-    drawn += drawPicture(renderer, textures, sprite.texture(), sprite, corners, c, fit);
+    drawn += drawPicture(renderer, textures, sprite.texture(), sprite, corners, c, fit, record);
   }
   return drawn;
 }
@@ -110,16 +115,17 @@ bool placeCorners(const std::array<Vec3, 4>& corners, const ViewFit& fit, Placem
   return true;
 }
 
-int drawScene(SDL_Renderer* renderer, TextureCache& textures, World& world, const ViewFit& fit) {
+int drawScene(SDL_Renderer* renderer, TextureCache& textures, World& world, const ViewFit& fit,
+              std::vector<DrawnPicture>* record) {
   int drawn = 0;
   for (const Item& item : drawOrder(world)) {
     if (item.emitter) {
-      drawn += drawParticles(renderer, textures, *item.emitter, fit);
+      drawn += drawParticles(renderer, textures, *item.emitter, fit, record);
       continue;
     }
     const SpriteRenderer& r = *item.renderer;
-    drawn +=
-        drawPicture(renderer, textures, r.materialTexture(), *r.sprite, r.corners(), r.color, fit);
+    drawn += drawPicture(renderer, textures, r.materialTexture(), *r.sprite, r.corners(), r.color,
+                         fit, record);
   }
   return drawn;
 }

@@ -21,6 +21,8 @@
 #include <SDL.h>
 
 #include <array>
+#include <memory>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "platform/sdl/viewport.h"
@@ -28,6 +30,7 @@
 namespace ov {
 
 class World;
+class Texture;
 class TextureCache;
 
 // SDL_RenderCopyExF's placement of one picture.
@@ -42,8 +45,18 @@ struct Placement {
 // area. Corners that are not a rectangle (a skewing parent) give the nearest rectangle.
 bool placeCorners(const std::array<Vec3, 4>& corners, const ViewFit& fit, Placement& out);
 
+// One picture as drawn, for a record of a frame (the floor benchmark draws the same).
+struct DrawnPicture {
+  std::shared_ptr<Texture> texture;
+  SDL_Rect src{};                            // rows from the top of the texture's pixels
+  Placement at;                              // where it went
+  Uint8 r = 255, g = 255, b = 255, a = 255;  // colour and alpha modulation
+};
+
 // Draws every sprite and particle of `world` into the letterbox of `fit` (the caller sets the
-// clip rectangle). Returns the number of pictures drawn.
-int drawScene(SDL_Renderer* renderer, TextureCache& textures, World& world, const ViewFit& fit);
+// clip rectangle). Returns the number of pictures drawn; each one is added to `record` when
+// that is given.
+int drawScene(SDL_Renderer* renderer, TextureCache& textures, World& world, const ViewFit& fit,
+              std::vector<DrawnPicture>* record = nullptr);
 
 }  // namespace ov
