@@ -35,7 +35,11 @@ int runDesktop(World& world, const AppOptions& options) {
     world.shutdown();
     return 1;
   }
-  FramePacer pacer(fe->vsync());
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(fe->window());
+  const int hz =
+      display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+  FramePacer pacer(fe->vsync(), hz);
   const Uint64 start = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   int rc = 0;

@@ -10,7 +10,7 @@ class World;
 // Runs the game in a window until it is closed or the game quits: opens the window (size
 // from options, else config "window.width" x "window.height", else 540 x 900), plugs in the
 // desktop's device services (open URL, reachability), opens options.scene or the first scene,
-// then runs frames paced by vsync (or about 60 a second without it). With options.screenshot
+// then runs frames capped at the display's rate (frame_pacer.h). With options.screenshot
 // it writes a PNG of the window options.screenshotAfter seconds after start and exits; with
 // options.runFor it exits that many seconds after start and prints "frames N" on stdout; with
 // options.recordFrame it writes the first frame's record (frame_record.h) and exits.

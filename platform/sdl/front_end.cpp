@@ -136,12 +136,8 @@ void FrontEnd::draw() {
     outputH_ = h;
   }
   drawFit_ = fitView(world_, static_cast<float>(w), static_cast<float>(h));
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   clip_ = clipOf(drawFit_.box);
-  SDL_RenderSetClipRect(renderer_, &clip_);
-  drawn_ = drawScene(renderer_, *textures_, world_, drawFit_, record_);
+  drawn_ = drawScene(renderer_, *textures_, world_, drawFit_, clip_, w, h, record_);
   record_ = nullptr;
   drawAds(renderer_, layoutAds(Ads::testNetwork(world_), drawFit_.box));
   SDL_RenderSetClipRect(renderer_, nullptr);

@@ -6,9 +6,10 @@
 // vsynced renderer, or the software renderer when there is no accelerated one, and the sound
 // device (none: silence). One frame is
 //     pollEvents();  world.frame(dt);  mix();  draw();  present();
-// (frame() does all of it). The window shows black bars where its shape differs from the
-// camera's aspect; the view is cleared to black before the sprites are drawn, and the test
-// ad network's adverts go over them (ad_overlay.h).
+// (frame() does all of it). Where the window's shape differs from the camera's aspect, the
+// bars beside the view take the colour of the scene's background edge, or black without a
+// background over the whole view (scene_drawer.h); the sprites are drawn clipped to the view, and
+// the test ad network's adverts go over them (ad_overlay.h).
 //
 // Events: closing the window ends the run (pollEvents returns false), F11 toggles full
 // screen (and back: the window gets its earlier size and the renderer a viewport of the whole

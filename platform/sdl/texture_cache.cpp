@@ -6,6 +6,21 @@
 
 namespace ov {
 
+namespace {
+
+// True when every pixel of the rectangle (rows from the top) has alpha 255.
+bool opaqueRegion(const Texture& t, int x, int y, int w, int h) {
+  const uint8_t* rgba = t.rgba().data();
+  for (int row = y; row < y + h; ++row) {
+    const uint8_t* p = rgba + (static_cast<size_t>(row) * t.width() + x) * 4 + 3;
+    for (int i = 0; i < w; ++i, p += 4)
+      if (*p != 255) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 TextureCache::TextureCache(SDL_Renderer* renderer, std::function<void(const std::string&)> log)
     : renderer_(renderer), log_(std::move(log)) {}
 
@@ -14,6 +29,12 @@ TextureCache::~TextureCache() {
 }
 
 SDL_Texture* TextureCache::get(const std::shared_ptr<Texture>& texture) {
+  bool opaque = false;
+  return get(texture, opaque);
+}
+
+SDL_Texture* TextureCache::get(const std::shared_ptr<Texture>& texture, bool& opaque) {
+  opaque = false;
   if (!texture) return nullptr;
   auto [it, fresh] = entries_.try_emplace(texture.get());
   Entry& e = it->second;
@@ -25,9 +46,10 @@ SDL_Texture* TextureCache::get(const std::shared_ptr<Texture>& texture) {
   }
   if (fresh) {
     create(texture, e);
-    return e.gpu;
+  } else if (e.gpu && e.revision != texture->revision()) {
+    upload(*texture, e);
   }
-  if (e.gpu && e.revision != texture->revision()) upload(*texture, e);
+  opaque = e.gpu && e.opaque;
   return e.gpu;
 }
 
@@ -44,6 +66,7 @@ void TextureCache::create(const std::shared_ptr<Texture>& texture, Entry& e) {
   }
   ++stats_.created;
   SDL_SetTextureBlendMode(e.gpu, SDL_BLENDMODE_BLEND);
+  e.opaque = opaqueRegion(*texture, 0, 0, texture->width(), texture->height());
   SDL_UpdateTexture(e.gpu, nullptr, texture->rgba().data(), texture->pitch());
   ++stats_.uploads;
   stats_.uploadedPixels += static_cast<uint64_t>(texture->width()) * texture->height();
@@ -57,6 +80,7 @@ void TextureCache::upload(Texture& texture, Entry& e) {
   if (dirty.empty()) return;
   const PixelRect s = texture.storageRect(dirty);  // rows from the top, as SDL counts them
   const SDL_Rect rect{s.x, s.y, s.w, s.h};
+  if (e.opaque) e.opaque = opaqueRegion(texture, s.x, s.y, s.w, s.h);
   const size_t offset = (static_cast<size_t>(s.y) * texture.width() + s.x) * 4;
   SDL_UpdateTexture(e.gpu, &rect, texture.rgba().data() + offset, texture.pitch());
   ++stats_.uploads;

@@ -41,6 +41,8 @@ class TextureCache {
   // The SDL texture showing `texture` now, or nullptr when the renderer refuses it (reported
   // once, not tried again).
   SDL_Texture* get(const std::shared_ptr<Texture>& texture);
+  // The same, and whether every pixel of it is opaque (false when refused).
+  SDL_Texture* get(const std::shared_ptr<Texture>& texture, bool& opaque);
   // Forgets the textures that were destroyed.
   void prune();
   // Destroys every SDL texture (before the renderer goes).
@@ -54,6 +56,7 @@ class TextureCache {
     std::weak_ptr<Texture> owner;
     SDL_Texture* gpu = nullptr;  // nullptr: refused
     uint64_t revision = 0;
+    bool opaque = false;  // every pixel's alpha is 255
   };
   void create(const std::shared_ptr<Texture>& texture, Entry& e);
   void upload(Texture& texture, Entry& e);
