@@ -38,11 +38,12 @@ SDL_Rect sourceRect(const Sprite& sprite, const Texture& texture) {
 }
 
 // Draws one picture; false when nothing was drawn. An opaque texture at full alpha is copied
-// without blending (the same pixels). With `hidden` it is only added to the record.
+// without blending (the same pixels). With `hidden` it is only added to the record. `steady`:
+// a sprite (whose size seldom changes), not a particle.
 bool drawPicture(SDL_Renderer* renderer, TextureCache& textures,
                  const std::shared_ptr<Texture>& texture, const Sprite& sprite,
                  const std::array<Vec3, 4>& corners, Color color, const ViewFit& fit,
-                 std::vector<DrawnPicture>* record, bool hidden = false) {
+                 std::vector<DrawnPicture>* record, bool hidden, bool steady) {
   if (!texture || !(color.a > 0)) return false;
   const SDL_Rect src = sourceRect(sprite, *texture);
   if (src.w <= 0 || src.h <= 0) return false;
@@ -57,10 +58,26 @@ bool drawPicture(SDL_Renderer* renderer, TextureCache& textures,
     if (record) record->push_back({texture, src, p, r, g, b, a});
     return false;
   }
+  // An upright whole picture drawn at another size than its own: its copy at the window's
+  // scale, 1:1 on whole pixels, when the cache has one.
+  SDL_Rect from = src;
+  SDL_FRect to = p.dst;
+  if (steady && p.angle == 0 && src.x == 0 && src.y == 0 && src.w == texture->width() &&
+      src.h == texture->height()) {
+    const int w = static_cast<int>(std::lround(p.dst.w)),
+              h = static_cast<int>(std::lround(p.dst.h));
+    if (w != src.w || h != src.h)
+      if (SDL_Texture* copy = textures.scaled(texture, w, h)) {
+        gpu = copy;
+        from = {0, 0, w, h};
+        to = {std::round(p.dst.x), std::round(p.dst.y), static_cast<float>(w),
+              static_cast<float>(h)};
+      }
+  }
   SDL_SetTextureColorMod(gpu, r, g, b);
   SDL_SetTextureAlphaMod(gpu, a);
   SDL_SetTextureBlendMode(gpu, opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  const bool ok = SDL_RenderCopyExF(renderer, gpu, &src, &p.dst, p.angle, nullptr,
+  const bool ok = SDL_RenderCopyExF(renderer, gpu, &from, &to, p.angle, nullptr,
                                     p.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE) == 0;
   if (ok && record) record->push_back({texture, src, p, r, g, b, a});
   return ok;
@@ -159,8 +176,8 @@ int drawParticles(SDL_Renderer* renderer, TextureCache& textures, const Particle
                                          at(local.left, local.top)};
     Color c = e.color;
     c.a *= p.alpha;
-    drawn +=
-        drawPicture(renderer, textures, sprite.texture(), sprite, corners, c, fit, record, hidden);
+    drawn += drawPicture(renderer, textures, sprite.texture(), sprite, corners, c, fit, record,
+                         hidden, false);
   }
   return drawn;
 }
@@ -231,7 +248,7 @@ int drawScene(SDL_Renderer* renderer, TextureCache& textures, World& world, cons
     }
     const SpriteRenderer& r = *item.renderer;
     drawn += drawPicture(renderer, textures, r.materialTexture(), *r.sprite, r.corners(), r.color,
-                         fit, record, hidden);
+                         fit, record, hidden, true);
   }
   return drawn;
 }

@@ -6,6 +6,14 @@
 // which the Texture's dirty rectangle is cleared. Entries of Textures that no longer exist are
 // dropped by prune().
 //
+// Copies at the window's pixel scale: scaled(texture, w, h) gives a copy of a whole texture
+// resampled once on the CPU to w x h pixels (bilinear, as the GPU's linear filter samples:
+// texel centres, edges clamped), drawn afterwards 1:1 with nearest sampling, which costs a
+// software GL driver far less per pixel than resampling every frame. A copy is made only for
+// a texture that has never changed since it was made and only once the same size was asked
+// for twice in a row (a sprite whose size is tweened is left alone); a new size (a resized
+// window) makes a new copy, and after kMaxRescales sizes a texture gets no more copies.
+//
 // Costs: get() is a hash lookup, plus the upload of the changed region when there is one;
 // prune() is O(entries).
 #pragma once
@@ -30,6 +38,7 @@ class TextureCache {
     uint64_t created = 0;         // SDL textures made
     uint64_t uploads = 0;         // SDL_UpdateTexture calls
     uint64_t uploadedPixels = 0;  // pixels those calls sent
+    uint64_t rescales = 0;        // copies at the window's scale made
   };
 
   // `log` receives one line per problem (a texture the renderer refuses).
@@ -43,6 +52,9 @@ class TextureCache {
   SDL_Texture* get(const std::shared_ptr<Texture>& texture);
   // The same, and whether every pixel of it is opaque (false when refused).
   SDL_Texture* get(const std::shared_ptr<Texture>& texture, bool& opaque);
+  // A copy of the whole of `texture` resampled to w x h pixels, to be drawn 1:1 with nearest
+  // sampling; nullptr when there is none (yet): then draw get()'s texture scaled.
+  SDL_Texture* scaled(const std::shared_ptr<Texture>& texture, int w, int h);
   // Forgets the textures that were destroyed.
   void prune();
   // Destroys every SDL texture (before the renderer goes).
@@ -56,8 +68,14 @@ class TextureCache {
     std::weak_ptr<Texture> owner;
     SDL_Texture* gpu = nullptr;  // nullptr: refused
     uint64_t revision = 0;
-    bool opaque = false;  // every pixel's alpha is 255
+    bool opaque = false;               // every pixel's alpha is 255
+    bool changed = false;              // written since it was made: no scaled copies
+    SDL_Texture* scaledGpu = nullptr;  // the copy at the window's scale
+    int scaledW = 0, scaledH = 0;      // its size
+    int askedW = 0, askedH = 0;        // the size asked for last
+    int rescales = 0;                  // copies made so far
   };
+  static constexpr int kMaxRescales = 4;
   void create(const std::shared_ptr<Texture>& texture, Entry& e);
   void upload(Texture& texture, Entry& e);
 

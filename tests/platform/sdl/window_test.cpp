@@ -191,6 +191,36 @@ TEST_P(WindowTest, BarsTakeTheColourOfTheBackgroundsEdgeAndHiddenSpritesAreSkipp
   EXPECT_EQ(fe->lastDrawn(), 1);
 }
 
+// A picture drawn smaller than its own size: from its second frame on at that size it is drawn
+// from a copy resampled once at the window's scale, which looks like the first frame's
+// resampling on the GPU within a small tolerance; a picture whose size changes every frame
+// gets no copy.
+TEST_P(WindowTest, ScaledPicturesAreResampledOnceAndLookTheSame) {
+  auto t = Texture::create(60, 60);
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 60; ++x) t->setPixel(x, y, {x / 120.f, y / 120.f, 0.5f, 1});
+  t->apply();
+  SpriteRenderer& r = add("gradient", t, {0.013f, 0.27f}, 100);  // 30 x 30 window pixels
+  const Image first = frame();
+  frame();
+  const Image copied = frame();
+  EXPECT_EQ(fe->textures().stats().rescales, 1u);
+  int worst = 0;
+  for (int y = wy(0.27f) - 14; y <= wy(0.27f) + 14; ++y)
+    for (int x = wx(0.013f) - 14; x <= wx(0.013f) + 14; ++x) {
+      const Rgba a = pixelAt(first, x, y), b = pixelAt(copied, x, y);
+      worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    }
+  EXPECT_LE(worst, 6) << "the copy differs from the GPU's resampling by " << worst;
+
+  // Tweened: a new size every frame, never copied again.
+  for (int i = 1; i <= 5; ++i) {
+    r.gameObject().setLocalScale({1 + i * 0.05f, 1 + i * 0.05f, 1});
+    frame();
+  }
+  EXPECT_EQ(fe->textures().stats().rescales, 1u);
+}
+
 // A 2 x 1 picture, red on the left, green on the right, drawn 2 x 1 world units (100 x 50
 // window pixels) at the origin, then turned and mirrored.
 TEST_P(WindowTest, RotationAndFlipsTurnThePicture) {
