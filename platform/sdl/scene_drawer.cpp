@@ -58,20 +58,20 @@ bool drawPicture(SDL_Renderer* renderer, TextureCache& textures,
     if (record) record->push_back({texture, src, p, r, g, b, a});
     return false;
   }
-  // An upright whole picture drawn at another size than its own: its copy at the window's
-  // scale, 1:1 on whole pixels, when the cache has one.
+  // In a window not at the view's own size, an upright whole picture drawn at another size
+  // than its own: its copy at the window's scale, 1:1 on whole pixels, when the cache has one.
+  // (At the view's own size every picture is drawn as before, pixel for pixel.)
   SDL_Rect from = src;
   SDL_FRect to = p.dst;
-  if (steady && p.angle == 0 && src.x == 0 && src.y == 0 && src.w == texture->width() &&
-      src.h == texture->height()) {
-    const int w = static_cast<int>(std::lround(p.dst.w)),
-              h = static_cast<int>(std::lround(p.dst.h));
-    if (w != src.w || h != src.h)
-      if (SDL_Texture* copy = textures.scaled(texture, w, h)) {
+  if (steady && p.angle == 0 && !p.mirrored && fit.box.w != fit.viewWidth && src.x == 0 &&
+      src.y == 0 && src.w == texture->width() && src.h == texture->height()) {
+    SDL_Rect at{};
+    if (std::lround(p.dst.w) != src.w || std::lround(p.dst.h) != src.h)
+      if (SDL_Texture* copy = textures.scaled(texture, p.dst, at)) {
         gpu = copy;
-        from = {0, 0, w, h};
-        to = {std::round(p.dst.x), std::round(p.dst.y), static_cast<float>(w),
-              static_cast<float>(h)};
+        from = {0, 0, at.w, at.h};
+        to = {static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.w),
+              static_cast<float>(at.h)};
       }
   }
   SDL_SetTextureColorMod(gpu, r, g, b);

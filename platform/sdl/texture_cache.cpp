@@ -23,26 +23,37 @@ bool opaqueRegion(const Texture& t, int x, int y, int w, int h) {
   return true;
 }
 
-// The whole of `t` resampled to w x h, RGBA rows from the top, bilinear with clamped edges.
-std::vector<uint8_t> resample(const Texture& t, int w, int h) {
-  const int sw = t.width(), sh = t.height();
+// The window pixels whose centres lie in [start, start + size): the first and the count.
+void pixelSpan(float start, float size, int& first, int& count) {
+  first = static_cast<int>(std::ceil(start - 0.5f));
+  count = static_cast<int>(std::ceil(start + size - 0.5f)) - first;
+}
+
+// The whole of `t` resampled for the window rectangle (x0, y0, dw, dh) as the pixels `at`
+// cover it: RGBA rows from the top, bilinear at the texel under each pixel's centre, edges
+// clamped.
+std::vector<uint8_t> resample(const Texture& t, float x0, float y0, float dw, float dh,
+                              const SDL_Rect& at) {
+  const int sw = t.width(), sh = t.height(), w = at.w, h = at.h;
   const uint8_t* src = t.rgba().data();
   std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
-  const float kx = static_cast<float>(sw) / w, ky = static_cast<float>(sh) / h;
+  const float kx = sw / dw, ky = sh / dh;
   for (int y = 0; y < h; ++y) {
-    const float fy = std::clamp((y + 0.5f) * ky - 0.5f, 0.0f, static_cast<float>(sh - 1));
-    const int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, sh - 1);
-    const float wy = fy - y0;
-    const uint8_t* r0 = src + static_cast<size_t>(y0) * sw * 4;
-    const uint8_t* r1 = src + static_cast<size_t>(y1) * sw * 4;
+    const float fy =
+        std::clamp((at.y + y + 0.5f - y0) * ky - 0.5f, 0.0f, static_cast<float>(sh - 1));
+    const int y0i = static_cast<int>(fy), y1i = std::min(y0i + 1, sh - 1);
+    const float wy = fy - y0i;
+    const uint8_t* r0 = src + static_cast<size_t>(y0i) * sw * 4;
+    const uint8_t* r1 = src + static_cast<size_t>(y1i) * sw * 4;
     uint8_t* o = out.data() + static_cast<size_t>(y) * w * 4;
     for (int x = 0; x < w; ++x) {
-      const float fx = std::clamp((x + 0.5f) * kx - 0.5f, 0.0f, static_cast<float>(sw - 1));
-      const int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, sw - 1);
-      const float wx = fx - x0;
+      const float fx =
+          std::clamp((at.x + x + 0.5f - x0) * kx - 0.5f, 0.0f, static_cast<float>(sw - 1));
+      const int x0i = static_cast<int>(fx), x1i = std::min(x0i + 1, sw - 1);
+      const float wx = fx - x0i;
       for (int k = 0; k < 4; ++k) {
-        const float top = r0[x0 * 4 + k] + (r0[x1 * 4 + k] - r0[x0 * 4 + k]) * wx;
-        const float bottom = r1[x0 * 4 + k] + (r1[x1 * 4 + k] - r1[x0 * 4 + k]) * wx;
+        const float top = r0[x0i * 4 + k] + (r0[x1i * 4 + k] - r0[x0i * 4 + k]) * wx;
+        const float bottom = r1[x0i * 4 + k] + (r1[x1i * 4 + k] - r1[x0i * 4 + k]) * wx;
         o[x * 4 + k] = static_cast<uint8_t>(std::lround(top + (bottom - top) * wy));
       }
     }
@@ -105,33 +116,42 @@ void TextureCache::create(const std::shared_ptr<Texture>& texture, Entry& e) {
   texture->clearDirty();
 }
 
-SDL_Texture* TextureCache::scaled(const std::shared_ptr<Texture>& texture, int w, int h) {
-  if (!texture || w <= 0 || h <= 0 || !get(texture)) return nullptr;
+SDL_Texture* TextureCache::scaled(const std::shared_ptr<Texture>& texture, const SDL_FRect& dst,
+                                  SDL_Rect& at) {
+  if (!texture || !(dst.w >= 1) || !(dst.h >= 1) || !get(texture)) return nullptr;
   Entry& e = entries_[texture.get()];
   if (e.changed) {
     if (e.scaledGpu) SDL_DestroyTexture(e.scaledGpu);
     e.scaledGpu = nullptr;
     return nullptr;
   }
-  if (e.scaledGpu && e.scaledW == w && e.scaledH == h) return e.scaledGpu;
-  const bool steady = e.askedW == w && e.askedH == h;
-  e.askedW = w;
-  e.askedH = h;
+  pixelSpan(dst.x, dst.w, at.x, at.w);
+  pixelSpan(dst.y, dst.h, at.y, at.h);
+  if (at.w <= 0 || at.h <= 0) return nullptr;
+  // The copy fits every rectangle of this size at this sub-pixel offset.
+  const float key[4] = {dst.w, dst.h, dst.x - std::floor(dst.x), dst.y - std::floor(dst.y)};
+  auto same = [&key](const float* k) {
+    for (int i = 0; i < 4; ++i)
+      if (std::fabs(k[i] - key[i]) > 1e-3f) return false;
+    return true;
+  };
+  if (e.scaledGpu && same(e.scaledKey)) return e.scaledGpu;
+  const bool steady = same(e.askedKey);
+  std::copy(key, key + 4, e.askedKey);
   if (!steady || e.rescales >= kMaxRescales) return nullptr;
   if (e.scaledGpu) SDL_DestroyTexture(e.scaledGpu);
   e.scaledGpu = nullptr;
   ++e.rescales;
   SDL_Texture* gpu =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, at.w, at.h);
   if (!gpu) return nullptr;
   SDL_SetTextureScaleMode(gpu, SDL_ScaleModeNearest);
   SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
-  const std::vector<uint8_t> pixels = resample(*texture, w, h);
-  SDL_UpdateTexture(gpu, nullptr, pixels.data(), w * 4);
+  const std::vector<uint8_t> pixels = resample(*texture, dst.x, dst.y, dst.w, dst.h, at);
+  SDL_UpdateTexture(gpu, nullptr, pixels.data(), at.w * 4);
   ++stats_.rescales;
   e.scaledGpu = gpu;
-  e.scaledW = w;
-  e.scaledH = h;
+  std::copy(key, key + 4, e.scaledKey);
   return gpu;
 }
 

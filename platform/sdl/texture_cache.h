@@ -6,13 +6,15 @@
 // which the Texture's dirty rectangle is cleared. Entries of Textures that no longer exist are
 // dropped by prune().
 //
-// Copies at the window's pixel scale: scaled(texture, w, h) gives a copy of a whole texture
-// resampled once on the CPU to w x h pixels (bilinear, as the GPU's linear filter samples:
-// texel centres, edges clamped), drawn afterwards 1:1 with nearest sampling, which costs a
-// software GL driver far less per pixel than resampling every frame. A copy is made only for
-// a texture that has never changed since it was made and only once the same size was asked
-// for twice in a row (a sprite whose size is tweened is left alone); a new size (a resized
-// window) makes a new copy, and after kMaxRescales sizes a texture gets no more copies.
+// Copies at the window's pixel scale: scaled(texture, dst, at) gives a copy of a whole texture
+// resampled once on the CPU for the window rectangle `dst` (bilinear, sampled where the GPU's
+// linear filter samples for that rectangle: the pixels whose centres lie inside it, texel
+// centres, edges clamped), to be drawn afterwards 1:1 at the whole-pixel rectangle `at` with
+// nearest sampling, which costs a software GL driver far less per pixel than resampling every
+// frame. A copy is made only for a texture that has never changed since it was made and only
+// once the same size and sub-pixel offset were asked for twice in a row (a tweened or sliding
+// sprite is left alone); a new size (a resized window) makes a new copy, and after
+// kMaxRescales copies a texture gets no more.
 //
 // Costs: get() is a hash lookup, plus the upload of the changed region when there is one;
 // prune() is O(entries).
@@ -26,6 +28,8 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_FRect;
+struct SDL_Rect;
 
 namespace ov {
 
@@ -52,9 +56,9 @@ class TextureCache {
   SDL_Texture* get(const std::shared_ptr<Texture>& texture);
   // The same, and whether every pixel of it is opaque (false when refused).
   SDL_Texture* get(const std::shared_ptr<Texture>& texture, bool& opaque);
-  // A copy of the whole of `texture` resampled to w x h pixels, to be drawn 1:1 with nearest
-  // sampling; nullptr when there is none (yet): then draw get()'s texture scaled.
-  SDL_Texture* scaled(const std::shared_ptr<Texture>& texture, int w, int h);
+  // A copy of the whole of `texture` resampled for the window rectangle `dst`, to be drawn 1:1
+  // at `at`; nullptr when there is none (yet): then draw get()'s texture into `dst`.
+  SDL_Texture* scaled(const std::shared_ptr<Texture>& texture, const SDL_FRect& dst, SDL_Rect& at);
   // Forgets the textures that were destroyed.
   void prune();
   // Destroys every SDL texture (before the renderer goes).
@@ -71,8 +75,8 @@ class TextureCache {
     bool opaque = false;               // every pixel's alpha is 255
     bool changed = false;              // written since it was made: no scaled copies
     SDL_Texture* scaledGpu = nullptr;  // the copy at the window's scale
-    int scaledW = 0, scaledH = 0;      // its size
-    int askedW = 0, askedH = 0;        // the size asked for last
+    float scaledKey[4] = {};           // its rectangle's size and sub-pixel offset
+    float askedKey[4] = {};            // the same asked for last
     int rescales = 0;                  // copies made so far
   };
   static constexpr int kMaxRescales = 4;
