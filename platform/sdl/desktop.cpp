@@ -22,7 +22,7 @@ WindowOptions windowOptions(World& world, const AppOptions& o) {
 
 }  // namespace
 
-int runDesktop(World& world, const AppOptions& options) {
+int runDesktop(World& world, const AppOptions& options, bool processEnds) {
   std::string err;
   auto fe = FrontEnd::open(world, windowOptions(world, options), err);
   if (!fe) {
@@ -78,6 +78,7 @@ int runDesktop(World& world, const AppOptions& options) {
   }
   if (options.runFor > 0) std::printf("frames %ld\n", frames);
   world.shutdown();
+  if (processEnds) fe->leaveForExit();
   return rc;
 }
 

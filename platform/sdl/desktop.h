@@ -17,6 +17,9 @@ class World;
 // Calls world.shutdown() before it returns. Returns the process exit code: 0, or 1 (with a
 // message on stderr) when there is no display, the scene is refused or the screenshot cannot
 // be written.
-int runDesktop(World& world, const AppOptions& options);
+// `processEnds`: the caller ends the process right after (main): the sound device and SDL are
+// left for the exit to close (FrontEnd::leaveForExit), which saves the wait for the audio
+// thread.
+int runDesktop(World& world, const AppOptions& options, bool processEnds = false);
 
 }  // namespace ov

@@ -83,7 +83,12 @@ FrontEnd::~FrontEnd() {
   textures_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  if (sdlStarted_) SDL_Quit();
+  if (sdlStarted_ && !leaveForExit_) SDL_Quit();
+}
+
+void FrontEnd::leaveForExit() {
+  leaveForExit_ = true;
+  if (mixer_) mixer_->leaveDeviceOpen();
 }
 
 bool FrontEnd::pollEvents() {

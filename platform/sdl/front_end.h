@@ -77,6 +77,10 @@ class FrontEnd {
   bool saveScreenshot(const std::string& file, std::string& err);
 
   void toggleFullscreen();
+  // The process ends right after this FrontEnd goes: its going leaves the sound device open
+  // and SDL started (closing audio waits for SDL's audio thread, 50 ms and more, which the
+  // process's exit does not need). The window and renderer are still destroyed.
+  void leaveForExit();
 
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }
@@ -102,6 +106,7 @@ class FrontEnd {
 
   World& world_;
   bool sdlStarted_ = false;
+  bool leaveForExit_ = false;  // leaveForExit() was called
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_RendererInfo info_{};

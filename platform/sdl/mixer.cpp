@@ -58,6 +58,10 @@ Mixer::~Mixer() {
   for (auto& [key, clip] : clips_)
     if (clip->chunk) Mix_FreeChunk(clip->chunk);
   clips_.clear();
+  if (leaveOpen_) {
+    SDL_PauseAudio(1);  // the callback is called no more: nothing it reads goes away under it
+    return;
+  }
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
