@@ -45,8 +45,8 @@ class Mixer {
 
   // True when a device is open.
   bool open() const { return open_; }
-  // When the process is about to end: going, the mixer stops every channel and pauses the
-  // device but leaves it open (no wait for the audio thread to finish; the process's exit
+  // When the process is about to end: going, the mixer stops every channel but leaves the
+  // device open, mixing silence (no wait for the audio thread to finish; the process's exit
   // closes it). SDL's audio must then not be quit either.
   void leaveDeviceOpen() { leaveOpen_ = true; }
   void sync(const std::vector<Voice>& voices, bool paused);
