@@ -134,9 +134,11 @@ void FrontEnd::mix() {
 void FrontEnd::draw() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  // A new output size (resize, full screen) gets a viewport of the whole output again.
+  // A new output size (resize, full screen) gets a viewport of the whole output again, and
+  // pictures are scaled afresh for it.
   if (w != outputW_ || h != outputH_) {
     SDL_RenderSetViewport(renderer_, nullptr);
+    textures_->dropScaledCopies();
     outputW_ = w;
     outputH_ = h;
   }

@@ -170,6 +170,14 @@ void TextureCache::upload(Texture& texture, Entry& e) {
   stats_.uploadedPixels += static_cast<uint64_t>(s.w) * s.h;
 }
 
+void TextureCache::dropScaledCopies() {
+  for (auto& [key, e] : entries_) {
+    if (e.scaledGpu) SDL_DestroyTexture(e.scaledGpu);
+    e.scaledGpu = nullptr;
+    e.rescales = 0;
+  }
+}
+
 void TextureCache::prune() {
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (it->second.owner.expired()) {

@@ -13,8 +13,8 @@
 // nearest sampling, which costs a software GL driver far less per pixel than resampling every
 // frame. A copy is made only for a texture that has never changed since it was made and only
 // once the same size and sub-pixel offset were asked for twice in a row (a tweened or sliding
-// sprite is left alone); a new size (a resized window) makes a new copy, and after
-// kMaxRescales copies a texture gets no more.
+// sprite is left alone); a new size makes a new copy, and after kMaxRescales copies a texture
+// gets no more until dropScaledCopies() (the window's size changed) starts every count afresh.
 //
 // Costs: get() is a hash lookup, plus the upload of the changed region when there is one;
 // prune() is O(entries).
@@ -59,6 +59,8 @@ class TextureCache {
   // A copy of the whole of `texture` resampled for the window rectangle `dst`, to be drawn 1:1
   // at `at`; nullptr when there is none (yet): then draw get()'s texture into `dst`.
   SDL_Texture* scaled(const std::shared_ptr<Texture>& texture, const SDL_FRect& dst, SDL_Rect& at);
+  // Frees every copy at the window's scale and starts their counts afresh (a new window size).
+  void dropScaledCopies();
   // Forgets the textures that were destroyed.
   void prune();
   // Destroys every SDL texture (before the renderer goes).

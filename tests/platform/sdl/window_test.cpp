@@ -219,6 +219,18 @@ TEST_P(WindowTest, ScaledPicturesAreResampledOnceAndLookTheSame) {
     frame();
   }
   EXPECT_EQ(fe->textures().stats().rescales, 1u);
+
+  // Settling at new sizes: a copy for each up to the limit, then none until the window's size
+  // changes (dropScaledCopies) and the counts start afresh.
+  auto settle = [&](float scale) {
+    r.gameObject().setLocalScale({scale, scale, 1});
+    for (int i = 0; i < 3; ++i) frame();
+  };
+  for (float scale : {0.5f, 0.6f, 0.7f, 0.8f, 0.9f}) settle(scale);
+  EXPECT_EQ(fe->textures().stats().rescales, 4u);
+  fe->textures().dropScaledCopies();
+  settle(1.1f);
+  EXPECT_EQ(fe->textures().stats().rescales, 5u);
 }
 
 // A 2 x 1 picture, red on the left, green on the right, drawn 2 x 1 world units (100 x 50
