@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/game_folders.h"
 #include "app/setup.h"
 #include "engine/core/world.h"
 #include "engine/net/fake_http.h"
@@ -21,7 +22,7 @@ const char* usage() {
          "  --frames N            headless: run N frames, print the log and exit\n"
          "  --scenario FILE       headless: run a scenario script (docs/scenarios.md)\n"
          "  --scene NAME          open scene NAME instead of the first scene\n"
-         "  --config FILE         settings file (default config/default.json)\n"
+         "  --config FILE         settings file (default: the game's config/default.json)\n"
          "  --data-dir DIR        folder of the stored settings (also $OVELSPIRE_DATA_DIR)\n"
          "  --content DIR         extra content folder, searched first; its scene catalogue\n"
          "                        adds to the game's (its entries win)\n"
@@ -29,7 +30,10 @@ const char* usage() {
          "  --screenshot FILE     write a PNG of the window and exit ...\n"
          "  --after SECONDS       ... this many seconds after start (default 1)\n"
          "  --back-at SECONDS     press the back key once at that time (repeatable; for\n"
-         "                        screenshots of popups closing and the quit dialog)\n";
+         "                        screenshots of popups closing and the quit dialog)\n"
+         "  --run-for SECONDS     quit after this many seconds, printing the frame count\n"
+         "  --record-frame DIR    write the first frame's pictures and places to DIR and exit\n"
+         "                        (for the floor benchmark, bench/floor)\n";
 }
 
 bool parseOptions(int argc, char** argv, AppOptions& o, std::string& err) {
@@ -89,6 +93,14 @@ bool parseOptions(int argc, char** argv, AppOptions& o, std::string& err) {
       double s = std::strtod(v.c_str(), &end);
       if (!end || *end || !(s >= 0) || s > 3600) return err = "bad --back-at " + v, false;
       o.backAt.push_back(static_cast<float>(s));
+    } else if (a == "--run-for") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      double s = std::strtod(v.c_str(), &end);
+      if (!end || *end || !(s > 0) || s > 36000) return err = "bad --run-for " + v, false;
+      o.runFor = static_cast<float>(s);
+    } else if (a == "--record-frame") {
+      if (!value(o.recordFrame)) return false;
     } else {
       err = "unknown option " + a;
       return false;
@@ -104,16 +116,14 @@ std::unique_ptr<World> makeWorld(const AppOptions& o, std::string& err) {
 }
 
 bool setupWorld(World& w, const AppOptions& o, std::string& err) {
-  const fs::path source = OVELSPIRE_SOURCE_ROOT;
-  const fs::path build = OVELSPIRE_BUILD_ROOT;
-  const fs::path configFile =
-      o.config.empty() ? source / "config" / "default.json" : fs::path(o.config);
+  GameFolders folders;
+  if (!findGameFolders(executablePath(), folders, err)) return false;
+  const fs::path configFile = o.config.empty() ? folders.config : fs::path(o.config);
   if (!w.config().load(configFile, err)) return false;
 
   std::vector<fs::path> roots;
   if (!o.content.empty()) roots.push_back(o.content);
-  roots.push_back(source / "content");
-  roots.push_back(build / "content");
+  roots.insert(roots.end(), folders.content.begin(), folders.content.end());
   w.assets().setRoots(roots);
 
   // A test run starts from empty settings in memory unless it is given a folder.

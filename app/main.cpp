@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
       return ov::setupWorld(w, options, e);
     });
 #ifdef OVELSPIRE_HAS_DESKTOP
-  return ov::runDesktop(*world, options);
+  return ov::runDesktop(*world, options, /*processEnds=*/true);
 #else
   std::fprintf(stderr, "ovelspire: this build has no window front end; use --headless\n");
   return 1;

@@ -9,6 +9,7 @@
 #include "platform/headless/headless.h"
 #include "platform/sdl/device_services.h"
 #include "platform/sdl/frame_pacer.h"
+#include "platform/sdl/frame_record.h"
 #include "platform/sdl/front_end.h"
 
 namespace ov {
@@ -24,7 +25,7 @@ WindowOptions windowOptions(World& world, const AppOptions& o) {
 
 }  // namespace
 
-int runDesktop(World& world, const AppOptions& options) {
+int runDesktop(World& world, const AppOptions& options, bool processEnds) {
   std::string err;
   auto fe = FrontEnd::open(world, windowOptions(world, options), err);
   if (!fe) {
@@ -37,12 +38,18 @@ int runDesktop(World& world, const AppOptions& options) {
     world.shutdown();
     return 1;
   }
-  FramePacer pacer(fe->vsync());
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(fe->window());
+  const int hz =
+      display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+  FramePacer pacer(fe->vsync(), hz);
   const Uint64 start = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   int rc = 0;
   std::vector<float> backAt = options.backAt;  // scripted back key presses, earliest first
   std::sort(backAt.begin(), backAt.end(), std::greater<float>());
+  long frames = 0;
+  std::vector<DrawnPicture> record;
   while (true) {
     const float dt = pacer.beginFrame();
     if (!fe->pollEvents()) break;
@@ -53,7 +60,18 @@ int runDesktop(World& world, const AppOptions& options) {
     world.frame(dt);
     if (world.device().quitRequested()) break;
     fe->mix();
+    if (!options.recordFrame.empty()) fe->recordNextDraw(&record);
     fe->draw();
+    ++frames;
+    if (!options.recordFrame.empty()) {
+      int w = 0, h = 0;
+      SDL_GetRendererOutputSize(fe->renderer(), &w, &h);
+      if (!writeFrameRecord(options.recordFrame, w, h, fe->drawClip(), record, err)) {
+        std::fprintf(stderr, "ovelspire: %s\n", err.c_str());
+        rc = 1;
+      }
+      break;
+    }
     if (!options.screenshot.empty() &&
         (SDL_GetPerformanceCounter() - start) / frequency >= options.screenshotAfter) {
       if (!fe->saveScreenshot(options.screenshot, err)) {
@@ -64,8 +82,12 @@ int runDesktop(World& world, const AppOptions& options) {
     }
     fe->present();
     pacer.endFrame();
+    if (options.runFor > 0 && (SDL_GetPerformanceCounter() - start) / frequency >= options.runFor)
+      break;
   }
+  if (options.runFor > 0) std::printf("frames %ld\n", frames);
   world.shutdown();
+  if (processEnds) fe->leaveForExit();
   return rc;
 }
 

@@ -83,7 +83,12 @@ FrontEnd::~FrontEnd() {
   textures_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  if (sdlStarted_) SDL_Quit();
+  if (sdlStarted_ && !leaveForExit_) SDL_Quit();
+}
+
+void FrontEnd::leaveForExit() {
+  leaveForExit_ = true;
+  if (mixer_) mixer_->leaveDeviceOpen();
 }
 
 bool FrontEnd::pollEvents() {
@@ -129,19 +134,18 @@ void FrontEnd::mix() {
 void FrontEnd::draw() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  // A new output size (resize, full screen) gets a viewport of the whole output again.
+  // A new output size (resize, full screen) gets a viewport of the whole output again, and
+  // pictures are scaled afresh for it.
   if (w != outputW_ || h != outputH_) {
     SDL_RenderSetViewport(renderer_, nullptr);
+    textures_->dropScaledCopies();
     outputW_ = w;
     outputH_ = h;
   }
   drawFit_ = fitView(world_, static_cast<float>(w), static_cast<float>(h));
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  const SDL_Rect clip = clipOf(drawFit_.box);
-  SDL_RenderSetClipRect(renderer_, &clip);
-  drawn_ = drawScene(renderer_, *textures_, world_, drawFit_);
+  clip_ = clipOf(drawFit_.box);
+  drawn_ = drawScene(renderer_, *textures_, world_, drawFit_, clip_, w, h, record_);
+  record_ = nullptr;
   drawAds(renderer_, layoutAds(Ads::testNetwork(world_), drawFit_.box));
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (++frames_ % 60 == 0) textures_->prune();

@@ -6,9 +6,10 @@
 // vsynced renderer, or the software renderer when there is no accelerated one, and the sound
 // device (none: silence). One frame is
 //     pollEvents();  world.frame(dt);  mix();  draw();  present();
-// (frame() does all of it). The window shows black bars where its shape differs from the
-// camera's aspect; the view is cleared to black before the sprites are drawn, and the test
-// ad network's adverts go over them (ad_overlay.h).
+// (frame() does all of it). Where the window's shape differs from the camera's aspect, the
+// bars beside the view take the colour of the scene's background edge, or black without a
+// background over the whole view (scene_drawer.h); the sprites are drawn clipped to the view, and
+// the test ad network's adverts go over them (ad_overlay.h).
 //
 // Events: closing the window ends the run (pollEvents returns false), F11 toggles full
 // screen (and back: the window gets its earlier size and the renderer a viewport of the whole
@@ -28,6 +29,7 @@
 #include "platform/sdl/ad_overlay.h"
 #include "platform/sdl/mixer.h"
 #include "platform/sdl/pointer_input.h"
+#include "platform/sdl/scene_drawer.h"
 #include "platform/sdl/texture_cache.h"
 #include "platform/sdl/viewport.h"
 
@@ -75,6 +77,10 @@ class FrontEnd {
   bool saveScreenshot(const std::string& file, std::string& err);
 
   void toggleFullscreen();
+  // The process ends right after this FrontEnd goes: its going leaves the sound device open
+  // and SDL started (closing audio waits for SDL's audio thread, 50 ms and more, which the
+  // process's exit does not need). The window and renderer are still destroyed.
+  void leaveForExit();
 
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }
@@ -88,6 +94,10 @@ class FrontEnd {
   const ViewFit& pointerFit() const { return pointerFit_; }
   // Pictures drawn by the last draw().
   int lastDrawn() const { return drawn_; }
+  // The next draw() adds every picture it draws to `out` (frame_record.h).
+  void recordNextDraw(std::vector<DrawnPicture>* out) { record_ = out; }
+  // The letterbox clip of the last draw(), in drawable pixels.
+  const SDL_Rect& drawClip() const { return clip_; }
 
  private:
   explicit FrontEnd(World& world) : world_(world) {}
@@ -96,6 +106,7 @@ class FrontEnd {
 
   World& world_;
   bool sdlStarted_ = false;
+  bool leaveForExit_ = false;  // leaveForExit() was called
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_RendererInfo info_{};
@@ -106,6 +117,8 @@ class FrontEnd {
   AdPointer adPointer_;
   ViewFit drawFit_, pointerFit_;
   int drawn_ = 0;
+  std::vector<DrawnPicture>* record_ = nullptr;  // the next draw's pictures go here
+  SDL_Rect clip_{};
   unsigned frames_ = 0;
   int windowedW_ = 0, windowedH_ = 0;  // the window's size before full screen
   int outputW_ = 0, outputH_ = 0;      // the renderer's output size at the last draw

@@ -58,6 +58,9 @@ Mixer::~Mixer() {
   for (auto& [key, clip] : clips_)
     if (clip->chunk) Mix_FreeChunk(clip->chunk);
   clips_.clear();
+  // Left open, the device mixes silence until the process ends: every channel was halted
+  // under the audio lock above, so nothing freed here is read again.
+  if (leaveOpen_) return;
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

@@ -45,6 +45,10 @@ class Mixer {
 
   // True when a device is open.
   bool open() const { return open_; }
+  // When the process is about to end: going, the mixer stops every channel but leaves the
+  // device open, mixing silence (no wait for the audio thread to finish; the process's exit
+  // closes it). SDL's audio must then not be quit either.
+  void leaveDeviceOpen() { leaveOpen_ = true; }
   void sync(const std::vector<Voice>& voices, bool paused);
 
   // For tests: the channel a voice plays on (-1: none), channels in use, clips converted.
@@ -80,6 +84,7 @@ class Mixer {
   int deviceChannels_ = 2;
   int allocated_ = 0;
   bool paused_ = false;
+  bool leaveOpen_ = false;  // leaveDeviceOpen() was called
   unsigned syncs_ = 0;
   std::unordered_map<const AudioClip*, std::unique_ptr<Clip>> clips_;
   std::unordered_map<uint64_t, Channel> channels_;  // by voice id

@@ -9,18 +9,29 @@
 // rotation, pivot and flips, parents included) and is drawn with one SDL_RenderCopyExF: a
 // rectangle of the right size at the corners' centre, rotated about that centre and mirrored
 // when the corners are. Its colour and alpha tint it (colour and alpha modulation), straight
-// alpha blending. A renderer's material texture, when set, is drawn instead of the sprite's
-// texture, with the sprite's rectangle cut from it (clipped to it). A particle is its
-// emitter's sprite, scaled so that its larger side is the particle's size, turned by the
-// particle's rotation and faded by the particle's alpha times the emitter colour's alpha.
+// alpha blending; an opaque texture (texture_cache.h) at full alpha is copied without
+// blending, which gives the same pixels for less work.
 //
-// Costs: O(n log n) in sprites and emitters for the order, then one SDL call per sprite or
-// particle and the uploads of changed textures (TextureCache).
+// What an opaque picture hides is not drawn: the last sprite in the order that is opaque, at
+// full alpha, upright, unmirrored and over the whole view (a background) is where drawing
+// starts, and the window is not cleared first. The bars beside the view then take the colour
+// of that sprite's edge (the mean of its outermost column or row of texels inside the view);
+// with no such sprite the window is cleared to black, bars included. A renderer's material texture,
+// when set, is drawn instead of the sprite's texture, with the sprite's rectangle cut from it
+// (clipped to it). A particle is its emitter's sprite, scaled so that its larger side is the
+// particle's size, turned by the particle's rotation and faded by the particle's alpha times the
+// emitter colour's alpha.
+//
+// Costs: O(n log n) in sprites and emitters for the order, a backward pass for the covering
+// sprite (a placement per sprite until it is found), then one SDL call per sprite or particle
+// drawn, up to four for the bars, and the uploads of changed textures (TextureCache).
 #pragma once
 
 #include <SDL.h>
 
 #include <array>
+#include <memory>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "platform/sdl/viewport.h"
@@ -28,6 +39,7 @@
 namespace ov {
 
 class World;
+class Texture;
 class TextureCache;
 
 // SDL_RenderCopyExF's placement of one picture.
@@ -42,8 +54,19 @@ struct Placement {
 // area. Corners that are not a rectangle (a skewing parent) give the nearest rectangle.
 bool placeCorners(const std::array<Vec3, 4>& corners, const ViewFit& fit, Placement& out);
 
-// Draws every sprite and particle of `world` into the letterbox of `fit` (the caller sets the
-// clip rectangle). Returns the number of pictures drawn.
-int drawScene(SDL_Renderer* renderer, TextureCache& textures, World& world, const ViewFit& fit);
+// One picture as drawn, for a record of a frame (the floor benchmark draws the same).
+struct DrawnPicture {
+  std::shared_ptr<Texture> texture;
+  SDL_Rect src{};                            // rows from the top of the texture's pixels
+  Placement at;                              // where it went
+  Uint8 r = 255, g = 255, b = 255, a = 255;  // colour and alpha modulation
+};
+
+// Draws the whole output of width x height pixels: the bars outside `clip` (the letterbox of
+// `fit`), then every sprite and particle of `world` clipped to it, and leaves `clip` set.
+// Returns the number of pictures drawn; each one is added to `record` when that is given.
+int drawScene(SDL_Renderer* renderer, TextureCache& textures, World& world, const ViewFit& fit,
+              const SDL_Rect& clip, int width, int height,
+              std::vector<DrawnPicture>* record = nullptr);
 
 }  // namespace ov

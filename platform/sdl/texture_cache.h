@@ -6,6 +6,16 @@
 // which the Texture's dirty rectangle is cleared. Entries of Textures that no longer exist are
 // dropped by prune().
 //
+// Copies at the window's pixel scale: scaled(texture, dst, at) gives a copy of a whole texture
+// resampled once on the CPU for the window rectangle `dst` (bilinear, sampled where the GPU's
+// linear filter samples for that rectangle: the pixels whose centres lie inside it, texel
+// centres, edges clamped), to be drawn afterwards 1:1 at the whole-pixel rectangle `at` with
+// nearest sampling, which costs a software GL driver far less per pixel than resampling every
+// frame. A copy is made only for a texture that has never changed since it was made and only
+// once the same size and sub-pixel offset were asked for twice in a row (a tweened or sliding
+// sprite is left alone); a new size makes a new copy, and after kMaxRescales copies a texture
+// gets no more until dropScaledCopies() (the window's size changed) starts every count afresh.
+//
 // Costs: get() is a hash lookup, plus the upload of the changed region when there is one;
 // prune() is O(entries).
 #pragma once
@@ -18,6 +28,8 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_FRect;
+struct SDL_Rect;
 
 namespace ov {
 
@@ -30,6 +42,7 @@ class TextureCache {
     uint64_t created = 0;         // SDL textures made
     uint64_t uploads = 0;         // SDL_UpdateTexture calls
     uint64_t uploadedPixels = 0;  // pixels those calls sent
+    uint64_t rescales = 0;        // copies at the window's scale made
   };
 
   // `log` receives one line per problem (a texture the renderer refuses).
@@ -41,6 +54,13 @@ class TextureCache {
   // The SDL texture showing `texture` now, or nullptr when the renderer refuses it (reported
   // once, not tried again).
   SDL_Texture* get(const std::shared_ptr<Texture>& texture);
+  // The same, and whether every pixel of it is opaque (false when refused).
+  SDL_Texture* get(const std::shared_ptr<Texture>& texture, bool& opaque);
+  // A copy of the whole of `texture` resampled for the window rectangle `dst`, to be drawn 1:1
+  // at `at`; nullptr when there is none (yet): then draw get()'s texture into `dst`.
+  SDL_Texture* scaled(const std::shared_ptr<Texture>& texture, const SDL_FRect& dst, SDL_Rect& at);
+  // Frees every copy at the window's scale and starts their counts afresh (a new window size).
+  void dropScaledCopies();
   // Forgets the textures that were destroyed.
   void prune();
   // Destroys every SDL texture (before the renderer goes).
@@ -54,7 +74,14 @@ class TextureCache {
     std::weak_ptr<Texture> owner;
     SDL_Texture* gpu = nullptr;  // nullptr: refused
     uint64_t revision = 0;
+    bool opaque = false;               // every pixel's alpha is 255
+    bool changed = false;              // written since it was made: no scaled copies
+    SDL_Texture* scaledGpu = nullptr;  // the copy at the window's scale
+    float scaledKey[4] = {};           // its rectangle's size and sub-pixel offset
+    float askedKey[4] = {};            // the same asked for last
+    int rescales = 0;                  // copies made so far
   };
+  static constexpr int kMaxRescales = 4;
   void create(const std::shared_ptr<Texture>& texture, Entry& e);
   void upload(Texture& texture, Entry& e);
 

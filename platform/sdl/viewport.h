@@ -2,7 +2,7 @@
 // and window pixels to the pointer's screen pixels.
 //
 // The view keeps the camera's aspect (the main camera's, or config "engine.cameraAspect" when
-// the scene has none) and is centred in the window with black bars left and right or above
+// the scene has none) and is centred in the window with bars left and right or above
 // and below (Projection::letterbox of the camera module). Window pixels here mean any pixel
 // grid with its origin at the top-left, y down: the drawing code passes the renderer's output
 // size (drawable pixels on high-density screens), the pointer code the window's size in the

@@ -137,5 +137,20 @@ TEST(MixerWithoutDeviceTest, IsSilentAndSaysSoOnce) {
   SDL_Quit();
 }
 
+// Left open for the process's exit: going stops the channels at once and the device stays
+// open (TearDown's SDL_Quit closes it here).
+TEST_F(MixerTest, LeftOpenForExitStopsEveryChannelWithoutClosing) {
+  mixer->sync({voice(1, tone(2, 48000, 2), 0, 1, true)}, false);
+  ASSERT_EQ(Mix_Playing(-1), 1);
+  mixer->leaveDeviceOpen();
+  mixer.reset();
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  EXPECT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 1) << "the device was closed";
+  EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  Mix_CloseAudio();
+}
+
 }  // namespace
 }  // namespace ov

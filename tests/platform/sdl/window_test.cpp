@@ -98,9 +98,17 @@ class WindowTest : public ::testing::TestWithParam<const char*> {
 const Rgba kBlack{0, 0, 0, 255}, kWhite{255, 255, 255, 255}, kRed{255, 0, 0, 255},
     kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kYellow{255, 255, 0, 255};
 
-TEST_P(WindowTest, SpritesStandWhereTheCameraPutsThemBetweenBlackBars) {
-  // A white background larger than the view: the bars must still cover its overhang.
-  add("background", solid(4, 4, {1, 1, 1, 1}), {0, 0, 5}, 0.25f, -1);
+TEST_P(WindowTest, SpritesStandWhereTheCameraPutsThemBetweenBars) {
+  // A background larger than the view, white where the view is and blue outside it: the bars
+  // take the white of the view's edge and never show the blue overhang.
+  auto wide = solid(16, 16, {1, 1, 1, 1});
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 4; ++x) {
+      wide->setPixel(x, y, {0, 0, 1, 1});
+      wide->setPixel(15 - x, y, {0, 0, 1, 1});
+    }
+  wide->apply();
+  add("background", wide, {0, 0, 5}, 1, -1);
   add("red", solid(100, 100, {1, 0, 0, 1}), {-1.5f, 2});
   SpriteRenderer& blue = add("blue", solid(100, 100, {0, 0, 1, 1}), {1.5f, -2});
   blue.color.a = 0.5f;
@@ -114,12 +122,13 @@ TEST_P(WindowTest, SpritesStandWhereTheCameraPutsThemBetweenBlackBars) {
     Rgba want;
   };
   const Case cases[] = {
-      {"left bar", 50, 250, kBlack},
-      {"right bar", 450, 250, kBlack},
-      {"left bar's inner edge", 98, 10, kBlack},
+      {"left bar", 50, 250, kWhite},
+      {"right bar", 450, 250, kWhite},
+      {"left bar's outer edge", 1, 10, kWhite},
+      {"left bar's inner edge", 98, 10, kWhite},
       {"view's left edge", 102, 10, kWhite},
       {"view's right edge", 397, 490, kWhite},
-      {"right bar's inner edge", 402, 490, kBlack},
+      {"right bar's inner edge", 402, 490, kWhite},
       {"red sprite's centre", wx(-1.5f), wy(2), kRed},
       {"red sprite, near its right edge", wx(-1.5f) + 22, wy(2), kRed},
       {"just right of the red sprite", wx(-1.5f) + 28, wy(2), kWhite},
@@ -136,21 +145,92 @@ TEST_P(WindowTest, SpritesStandWhereTheCameraPutsThemBetweenBlackBars) {
 TEST_P(WindowTest, BarsGoAboveAndBelowInAWideWindow) {
   std::string err;
   ASSERT_TRUE(open(600, 400, err)) << err;  // the view: 240 x 400 at x = 180
-  add("background", solid(4, 4, {0, 1, 0, 1}), {}, 0.25f);
-  const Image image = frame();
+  // Half-transparent, the background hides nothing: the bars stay black.
+  SpriteRenderer& bg = add("background", solid(4, 4, {0, 1, 0, 1}), {}, 0.25f);
+  bg.color.a = 0.5f;
+  Image image = frame();
   ASSERT_EQ(image.width, 600);
   EXPECT_TRUE(near(pixelAt(image, 170, 200), kBlack, 0));
+  EXPECT_TRUE(near(pixelAt(image, 190, 200), {0, 127, 0, 255}, kTolerance));
+  EXPECT_TRUE(near(pixelAt(image, 430, 200), kBlack, 0));
+  // Opaque, it covers the view: the bars take its green.
+  bg.color.a = 1;
+  image = frame();
+  EXPECT_TRUE(near(pixelAt(image, 170, 200), kGreen, 0));
   EXPECT_TRUE(near(pixelAt(image, 190, 200), kGreen, kTolerance));
   EXPECT_TRUE(near(pixelAt(image, 410, 200), kGreen, kTolerance));
-  EXPECT_TRUE(near(pixelAt(image, 430, 200), kBlack, 0));
+  EXPECT_TRUE(near(pixelAt(image, 430, 200), kGreen, 0));
 
   ASSERT_TRUE(open(300, 700, err)) << err;  // the view: 300 x 500 at y = 100
   const Image tall = frame();
   ASSERT_EQ(tall.height, 700);
-  EXPECT_TRUE(near(pixelAt(tall, 150, 90), kBlack, 0));
+  EXPECT_TRUE(near(pixelAt(tall, 150, 90), kGreen, 0));
   EXPECT_TRUE(near(pixelAt(tall, 150, 110), kGreen, kTolerance));
   EXPECT_TRUE(near(pixelAt(tall, 150, 590), kGreen, kTolerance));
-  EXPECT_TRUE(near(pixelAt(tall, 150, 610), kBlack, 0));
+  EXPECT_TRUE(near(pixelAt(tall, 150, 610), kGreen, 0));
+}
+
+// A background of three columns (red, white, blue) that just spans the view: in a wide window
+// the left bar is red and the right bar blue, and a sprite under the background is not drawn.
+TEST_P(WindowTest, BarsTakeTheColourOfTheBackgroundsEdgeAndHiddenSpritesAreSkipped) {
+  std::string err;
+  ASSERT_TRUE(open(600, 400, err)) << err;  // the view: 240 x 400 at x = 180, 40 px a unit
+  auto cols = solid(3, 1, {1, 1, 1, 1});
+  cols->setPixel(0, 0, {1, 0, 0, 1});
+  cols->setPixel(2, 0, {0, 0, 1, 1});
+  cols->apply();
+  // 3 x 1 pixels at 0.5 pixels a unit: 6 x 2 world units, stretched to 10 high.
+  SpriteRenderer& bg = add("background", cols, {}, 0.5f, 0);
+  bg.gameObject().setLocalScale({1, 5, 1});
+  add("under", solid(10, 10, {0, 1, 0, 1}), {}, 100, -1);
+  const Image image = frame();
+  EXPECT_TRUE(near(pixelAt(image, 10, 200), kRed, 0));
+  EXPECT_TRUE(near(pixelAt(image, 178, 390), kRed, 0));
+  EXPECT_TRUE(near(pixelAt(image, 300, 200), kWhite, kTolerance));
+  EXPECT_TRUE(near(pixelAt(image, 590, 10), kBlue, 0));
+  EXPECT_EQ(fe->lastDrawn(), 1);
+}
+
+// A picture drawn smaller than its own size: from its second frame on at that size it is drawn
+// from a copy resampled once at the window's scale, which looks like the first frame's
+// resampling on the GPU within a small tolerance; a picture whose size changes every frame
+// gets no copy.
+TEST_P(WindowTest, ScaledPicturesAreResampledOnceAndLookTheSame) {
+  auto t = Texture::create(60, 60);
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 60; ++x) t->setPixel(x, y, {x / 120.f, y / 120.f, 0.5f, 1});
+  t->apply();
+  SpriteRenderer& r = add("gradient", t, {0.013f, 0.27f}, 100);  // 30 x 30 window pixels
+  const Image first = frame();
+  frame();
+  const Image copied = frame();
+  EXPECT_EQ(fe->textures().stats().rescales, 1u);
+  int worst = 0;
+  for (int y = wy(0.27f) - 14; y <= wy(0.27f) + 14; ++y)
+    for (int x = wx(0.013f) - 14; x <= wx(0.013f) + 14; ++x) {
+      const Rgba a = pixelAt(first, x, y), b = pixelAt(copied, x, y);
+      worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    }
+  EXPECT_LE(worst, 6) << "the copy differs from the GPU's resampling by " << worst;
+
+  // Tweened: a new size every frame, never copied again.
+  for (int i = 1; i <= 5; ++i) {
+    r.gameObject().setLocalScale({1 + i * 0.05f, 1 + i * 0.05f, 1});
+    frame();
+  }
+  EXPECT_EQ(fe->textures().stats().rescales, 1u);
+
+  // Settling at new sizes: a copy for each up to the limit, then none until the window's size
+  // changes (dropScaledCopies) and the counts start afresh.
+  auto settle = [&](float scale) {
+    r.gameObject().setLocalScale({scale, scale, 1});
+    for (int i = 0; i < 3; ++i) frame();
+  };
+  for (float scale : {0.5f, 0.6f, 0.7f, 0.8f, 0.9f}) settle(scale);
+  EXPECT_EQ(fe->textures().stats().rescales, 4u);
+  fe->textures().dropScaledCopies();
+  settle(1.1f);
+  EXPECT_EQ(fe->textures().stats().rescales, 5u);
 }
 
 // A 2 x 1 picture, red on the left, green on the right, drawn 2 x 1 world units (100 x 50
