@@ -9,7 +9,11 @@
 #include "engine/net/http.h"
 #include "game/register.h"
 #include "platform/codec/sdl_image_codec.h"
+#ifdef OVELSPIRE_HAS_WEB
+#include "platform/web/register.h"
+#else
 #include "platform/curl/register.h"
+#endif
 
 namespace ov {
 
@@ -128,7 +132,11 @@ bool setupWorld(World& w, const AppOptions& o, std::string& err) {
   if (o.testRun)
     Http::setTransport(w, std::make_unique<FakeHttpTransport>());
   else
+#ifdef OVELSPIRE_HAS_WEB
+    useFetchTransport(w);
+#else
     useCurlTransport(w);
+#endif
 
   return w.loadCatalogue(err);
 }
