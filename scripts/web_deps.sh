@@ -115,7 +115,7 @@ cmake_build() {
   local bdir="$work/build/$name"
   rm -rf "$bdir"
   mkdir -p "$bdir"
-  echo "web_deps: building $name"
+  echo "web_deps: building $name" >&2
   (cd "$bdir" && emcmake cmake "$src" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$bdir/configure.log" 2>&1 ||
@@ -131,7 +131,7 @@ start=$(date +%s)
 
 if ! done_ zlib; then
   src=$(fetch zlib)
-  echo "web_deps: building zlib"
+  echo "web_deps: building zlib" >&2
   # zlib's CMake wants a Windows resource file that Debian's tarball drops: compile by hand.
   obj="$work/build/zlib"
   rm -rf "$obj" && mkdir -p "$obj"
