@@ -37,6 +37,7 @@ void FetchHttpTransport::start(HttpTransferId id, const HttpTransferRequest& r) 
   attr.onsuccess = &onSuccess;
   attr.onerror = &onError;
   attr.onprogress = &onProgress;
+  attr.onreadystatechange = &onProgress;
   emscripten_fetch_t* fetch = emscripten_fetch(&attr, r.url.c_str());
   if (!fetch) {
     failed_.push_back({id, 0, {}, "cannot start a transfer (fetch)"});
@@ -57,8 +58,12 @@ void FetchHttpTransport::onError(emscripten_fetch_t* fetch) {
   static_cast<FetchHttpTransport*>(fetch->userData)->finish(fetch, false);
 }
 
-void FetchHttpTransport::onProgress(emscripten_fetch_t*) {
-  // poll() reads the sizes from the fetch record; nothing to do between frames.
+void FetchHttpTransport::onProgress(emscripten_fetch_t* fetch) {
+  // The record's status is written once the response headers are in (its readyState field
+  // is not kept up to date by this fetch library); poll() reads the sizes.
+  auto* self = static_cast<FetchHttpTransport*>(fetch->userData);
+  auto it = self->transfers_.find(fetch);
+  if (it != self->transfers_.end() && fetch->status != 0) it->second.answered = true;
 }
 
 void FetchHttpTransport::finish(emscripten_fetch_t* fetch, bool ok) {
@@ -73,9 +78,8 @@ void FetchHttpTransport::finish(emscripten_fetch_t* fetch, bool ok) {
     t.result.status = fetch->status;
     t.result.body.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
   } else if (fetch->status == 0) {
-    // The browser tells no more: refused, no network, name unknown, blocked or timed out.
-    t.result.error = std::string("transfer failed") +
-                     (fetch->statusText[0] ? std::string(": ") + fetch->statusText : "");
+    // The browser tells no more (its status text here is a placeholder, not the cause).
+    t.result.error = "transfer failed (refused, unreachable, blocked by the browser or timed out)";
   } else {
     // An HTTP error status is still an exchange: the Http subsystem judges the status.
     t.result.status = fetch->status;
@@ -115,7 +119,7 @@ void FetchHttpTransport::poll(float realDelta, std::vector<HttpTransferResult>& 
     const uint64_t received = fetch->dataOffset + fetch->numBytes;
     if (fetch->totalBytes > t.maxBytes || received > t.maxBytes) {
       abort(fetch, overCap(t.maxBytes), done);
-    } else if (fetch->readyState < 2 && t.connectTimeout > 0 && t.age > t.connectTimeout) {
+    } else if (!t.answered && t.connectTimeout > 0 && t.age > t.connectTimeout) {
       abort(fetch, "no answer within the connect time limit", done);
     }
   }

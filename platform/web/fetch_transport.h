@@ -45,12 +45,13 @@ class FetchHttpTransport : public HttpTransport {
     size_t maxBytes = 0;
     float connectTimeout = 0;
     float age = 0;          // seconds since start, counted by poll()
+    bool answered = false;  // response headers came (a status)
     bool finished = false;  // a callback came; the result is in `result`
     HttpTransferResult result;
   };
   static void onSuccess(emscripten_fetch_t* fetch);
   static void onError(emscripten_fetch_t* fetch);
-  static void onProgress(emscripten_fetch_t* fetch);
+  static void onProgress(emscripten_fetch_t* fetch);  // also on each ready-state change
   void finish(emscripten_fetch_t* fetch, bool ok);
   void abort(emscripten_fetch_t* fetch, std::string why, std::vector<HttpTransferResult>& done);
 

@@ -6,6 +6,8 @@
 //   4. Play1's first tool (the squeezer) follows a finger's drag and flies home after it;
 //   5. a tap on the sound button mutes; after a reload the stored setting is still there and
 //      the button still shows the muted picture.
+// Before those, fetch_test.html runs the fetch transport's checks (tests/web/fetch_test.cpp)
+// against this script's server (/t/...).
 //
 //   node tests/web/web_test.mjs SITE_DIR [SCREENSHOT_DIR]
 //
@@ -29,10 +31,43 @@ const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.png': 'image/png', '.svg': 'image/svg+xml',
 };
+// The fetch transport's checks (tests/web/fetch_test.cpp) are built beside the site.
+const testsDir = path.join(path.dirname(site), 'web-tests');
+const hanging = [];
+// Answers for the fetch checks under /t/.
+const fetchCases = {
+  '/t/small': (res) => res.writeHead(200, { 'Content-Type': 'text/plain' }).end('hello'),
+  '/t/missing': (res) => res.writeHead(404).end(),
+  '/t/big': (res) => res.writeHead(200, { 'Content-Length': 3000 }).end('x'.repeat(3000)),
+  '/t/big-chunked': (res) => {
+    res.writeHead(200, { 'Content-Type': 'text/plain' });
+    let n = 0;
+    const t = setInterval(() => {
+      res.write('y'.repeat(1000));
+      if (++n === 3) { clearInterval(t); res.end(); }
+    }, 100);
+  },
+  '/t/hang': (res) => hanging.push(res),
+  '/t/trickle': (res) => {
+    res.writeHead(200, { 'Content-Type': 'text/plain' });
+    let n = 0;
+    const t = setInterval(() => {
+      if (res.destroyed || ++n > 30) { clearInterval(t); res.end(); return; }
+      res.write('z');
+    }, 100);
+  },
+};
 const server = http.createServer((req, res) => {
   const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-  const file = path.join(site, rel === '/' ? 'index.html' : path.normalize(rel));
-  if (!file.startsWith(path.resolve(site)) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+  if (fetchCases[rel]) return fetchCases[rel](res);
+  if (rel === '/fetch_test.html') {
+    res.writeHead(200, { 'Content-Type': 'text/html' });
+    res.end('<!doctype html><title>running</title><script src="/tests/web_fetch_test.js"></script>');
+    return;
+  }
+  const base = rel.startsWith('/tests/') ? testsDir : site;
+  const file = path.join(base, rel === '/' ? 'index.html' : path.normalize(rel.replace(/^\/tests\//, '/')));
+  if (!file.startsWith(base) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
     res.writeHead(404).end();
     return;
   }
@@ -128,6 +163,19 @@ try {
       .catch(() => fail('a tap on the start button did not start the game'));
   }
 
+  // The fetch transport's rules, on a page of their own.
+  const checks = await browser.newPage();
+  const checkLines = [];
+  checks.on('console', (m) => checkLines.push(m.text()));
+  await checks.goto(url + 'fetch_test.html');
+  await checks.waitForFunction(() => document.title !== 'running', { timeout: 30000 })
+    .catch(() => {});
+  const verdict = await checks.title();
+  for (const l of checkLines) if (l.startsWith('fetch test:')) console.log(l);
+  if (verdict !== 'PASS') fail('the fetch transport checks did not pass (' + verdict + ')');
+  await checks.close();
+  step('fetch transport checks passed');
+
   await page.goto(url, { waitUntil: 'domcontentloaded' });
   if (!(await page.$('#loading svg'))) fail('no loading picture');
   step('page opened');
@@ -214,6 +262,7 @@ try {
   failed = true;
 } finally {
   await browser.close();
+  for (const res of hanging) res.destroy();
   server.close();
   fs.rmSync(profile, { recursive: true, force: true });
 }
