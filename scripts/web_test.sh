@@ -15,7 +15,14 @@ cmake --build --preset web -j"${WEB_JOBS:-6}" >/dev/null
 dir=build/web-test
 mkdir -p "$dir"
 if [ ! -f "$dir/node_modules/puppeteer-core/package.json" ]; then
-  command -v npm >/dev/null || { echo "web_test: npm is missing (apt-get install -y npm)" >&2; exit 1; }
+  if ! command -v npm >/dev/null; then
+    if [ "$(id -u)" -eq 0 ]; then
+      DEBIAN_FRONTEND=noninteractive timeout 900 apt-get install -y --no-install-recommends npm
+    else
+      echo "web_test: npm is missing: sudo apt-get install -y --no-install-recommends npm" >&2
+      exit 1
+    fi
+  fi
   echo "web_test: installing puppeteer-core@24 from npm"
   [ -f "$dir/package.json" ] || echo '{ "private": true }' >"$dir/package.json"
   if ! (cd "$dir" && timeout 600 npm install --no-audit --no-fund --silent \
