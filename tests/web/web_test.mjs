@@ -2,7 +2,7 @@
 //   1. the page opens (the loading picture, then the start button), a tap starts the game;
 //   2. Home shows: a screenshot has the play button's mint and the wall's pink where Home has
 //      them;
-//   3. a tap on Play opens the level selection; a tap on the first level opens Play1;
+//   3. a mouse click on Play opens the level selection; a tap on the first level opens Play1;
 //   4. Play1's first tool (the squeezer) follows a finger's drag and flies home after it;
 //   5. a tap on the sound button mutes; after a reload the stored setting is still there and
 //      the button still shows the muted picture.
@@ -211,9 +211,11 @@ try {
   const stored = await page.evaluate(() => Module.FS.readFile('/data/settings.json', { encoding: 'utf8' }));
   step('sound button tapped: ' + stored.replace(/\s+/g, ' '));
 
-  await tapWorld(0, -1.05);
+  // Play with the mouse (a tablet with a mouse, a desktop browser); the rest is touch.
+  const play = await toPage(0, -1.05);
+  await page.mouse.click(play.x, play.y);
   await waitScene('SelectScreen');
-  step('Play opened the level selection');
+  step('a click on Play opened the level selection');
   await sleep(1200);
   await tapWorld(-1.3, 2.6);
   await waitScene('Play1');
