@@ -3,8 +3,17 @@
 #   ./run.sh --local [ARGS...]   also starts the sample publisher server on 127.0.0.1:8089
 #                                and runs the game with config/local.json, so the game shows
 #                                the sample promotion data (docs/publisher.md)
+#   ./run.sh --web [PORT]        builds the browser version (preset "web") and serves it on
+#                                http://127.0.0.1:PORT/ (default 8090) until Ctrl+C
 set -euo pipefail
 cd "$(dirname "$0")"
+if [[ "${1:-}" == "--web" ]]; then
+  port=${2:-8090}
+  cmake --preset web >/dev/null
+  cmake --build --preset web -j"$(nproc)"
+  echo "Ovelspire in the browser: http://127.0.0.1:$port/"
+  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web/site
+fi
 local_publisher=0
 if [[ "${1:-}" == "--local" ]]; then
   local_publisher=1

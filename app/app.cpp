@@ -10,7 +10,11 @@
 #include "engine/net/http.h"
 #include "game/register.h"
 #include "platform/codec/sdl_image_codec.h"
+#ifdef OVELSPIRE_HAS_WEB
+#include "platform/web/register.h"
+#else
 #include "platform/curl/register.h"
+#endif
 
 namespace ov {
 
@@ -117,7 +121,15 @@ std::unique_ptr<World> makeWorld(const AppOptions& o, std::string& err) {
 
 bool setupWorld(World& w, const AppOptions& o, std::string& err) {
   GameFolders folders;
+#ifdef OVELSPIRE_HAS_WEB
+  // The browser build's data is preloaded at fixed places of its own file system
+  // (cmake/Web.cmake), not at paths of the machine that built it.
+  folders.config = fs::path(OVELSPIRE_SOURCE_ROOT) / "config" / "default.json";
+  folders.content = {fs::path(OVELSPIRE_SOURCE_ROOT) / "content",
+                     fs::path(OVELSPIRE_BUILD_ROOT) / "content"};
+#else
   if (!findGameFolders(executablePath(), folders, err)) return false;
+#endif
   const fs::path configFile = o.config.empty() ? folders.config : fs::path(o.config);
   if (!w.config().load(configFile, err)) return false;
 
@@ -146,7 +158,11 @@ bool setupWorld(World& w, const AppOptions& o, std::string& err) {
   if (o.testRun)
     Http::setTransport(w, std::make_unique<FakeHttpTransport>());
   else
+#ifdef OVELSPIRE_HAS_WEB
+    useFetchTransport(w);
+#else
     useCurlTransport(w);
+#endif
 
   return w.loadCatalogue(err);
 }

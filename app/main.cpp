@@ -1,10 +1,14 @@
 // ovelspire: the game. See usage() for the options.
 #include <cstdio>
+#include <utility>
 
 #include "app/app.h"
 #include "engine/core/world.h"
 #include "platform/headless/headless.h"
-#ifdef OVELSPIRE_HAS_DESKTOP
+#if defined(OVELSPIRE_HAS_WEB)
+#include "platform/web/web_device.h"
+#include "platform/web/web_main.h"
+#elif defined(OVELSPIRE_HAS_DESKTOP)
 #include "platform/sdl/desktop.h"
 #endif
 
@@ -19,6 +23,10 @@ int main(int argc, char** argv) {
     std::printf("%s", ov::usage());
     return 0;
   }
+#ifdef OVELSPIRE_HAS_WEB
+  // The page mounts the browser's storage here before the game starts.
+  if (options.dataDir.empty()) options.dataDir = ov::kWebDataFolder;
+#endif
   auto world = ov::makeWorld(options, err);
   if (!world) {
     std::fprintf(stderr, "ovelspire: %s\n", err.c_str());
@@ -28,7 +36,9 @@ int main(int argc, char** argv) {
     return ov::runHeadless(*world, options, [&options](ov::World& w, std::string& e) {
       return ov::setupWorld(w, options, e);
     });
-#ifdef OVELSPIRE_HAS_DESKTOP
+#if defined(OVELSPIRE_HAS_WEB)
+  return ov::runWeb(std::move(world), options);
+#elif defined(OVELSPIRE_HAS_DESKTOP)
   return ov::runDesktop(*world, options, /*processEnds=*/true);
 #else
   std::fprintf(stderr, "ovelspire: this build has no window front end; use --headless\n");

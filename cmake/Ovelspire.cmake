@@ -8,9 +8,17 @@ function(ov_library)
   add_library(${A_NAME} STATIC ${srcs})
   target_include_directories(${A_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${A_NAME} PUBLIC ${A_DEPS})
+  # The browser build finds its preloaded data under OVELSPIRE_WEB_ROOT (cmake/Web.cmake).
+  if(EMSCRIPTEN)
+    set(source_root "${OVELSPIRE_WEB_ROOT}")
+    set(build_root "${OVELSPIRE_WEB_ROOT}/build")
+  else()
+    set(source_root "${CMAKE_SOURCE_DIR}")
+    set(build_root "${CMAKE_BINARY_DIR}")
+  endif()
   target_compile_definitions(${A_NAME} PUBLIC
-    OVELSPIRE_SOURCE_ROOT="${CMAKE_SOURCE_DIR}"
-    OVELSPIRE_BUILD_ROOT="${CMAKE_BINARY_DIR}")
+    OVELSPIRE_SOURCE_ROOT="${source_root}"
+    OVELSPIRE_BUILD_ROOT="${build_root}")
   if(A_NAME MATCHES "^ov_engine_")
     set_property(GLOBAL APPEND PROPERTY OV_ENGINE_LIBS ${A_NAME})
   endif()

@@ -1,0 +1,62 @@
+// The browser's HTTP transport: emscripten_fetch (the page's XMLHttpRequest), polled once a
+// frame.
+//
+// The browser runs the transfers and calls back between frames on the main thread; poll()
+// hands over what finished and enforces the limits the browser cannot be told:
+//   1. A transfer is GET, only to http and https (checked again here), with no user name,
+//      password or credentials mode: cookies of other sites are never sent. (Cookies of the
+//      page's own site are the browser's own business and cannot be switched off.)
+//   2. The overall time limit goes to the browser (the request's timeout); the connect limit is
+//      counted here: no response headers `connectTimeout` seconds after the start aborts it.
+//   3. The size cap: a declared or received length over `maxBytes` aborts the transfer at the
+//      next poll ("body larger than N bytes"); a finished body over it is refused the same way.
+//   4. Redirects are followed by the browser (http and https only; the browser's own limit).
+// A fetch is closed only from poll(), cancel() or the destructor, never inside the browser's
+// callbacks (the fetch library still reads the record after it calls them back).
+// Costs: start is one XMLHttpRequest; a poll is a walk over the transfers in flight.
+#pragma once
+
+#include <emscripten/fetch.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/net/transport.h"
+
+namespace ov {
+
+class FetchHttpTransport : public HttpTransport {
+ public:
+  FetchHttpTransport() = default;
+  ~FetchHttpTransport() override;
+  FetchHttpTransport(const FetchHttpTransport&) = delete;
+  FetchHttpTransport& operator=(const FetchHttpTransport&) = delete;
+
+  void start(HttpTransferId id, const HttpTransferRequest& request) override;
+  void poll(float realDelta, std::vector<HttpTransferResult>& done) override;
+  void cancel(HttpTransferId id) override;
+
+  size_t inFlight() const { return transfers_.size(); }
+
+ private:
+  struct Transfer {
+    HttpTransferId id = 0;
+    size_t maxBytes = 0;
+    float connectTimeout = 0;
+    float age = 0;          // seconds since start, counted by poll()
+    bool answered = false;  // response headers came (a status)
+    bool finished = false;  // a callback came; the result is in `result`
+    HttpTransferResult result;
+  };
+  static void onSuccess(emscripten_fetch_t* fetch);
+  static void onError(emscripten_fetch_t* fetch);
+  static void onProgress(emscripten_fetch_t* fetch);  // also on each ready-state change
+  void finish(emscripten_fetch_t* fetch, bool ok);
+  void abort(emscripten_fetch_t* fetch, std::string why, std::vector<HttpTransferResult>& done);
+
+  std::map<emscripten_fetch_t*, Transfer> transfers_;
+  std::vector<HttpTransferResult> failed_;  // could not start; reported by the next poll
+};
+
+}  // namespace ov
