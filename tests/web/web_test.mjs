@@ -155,6 +155,13 @@ try {
       await sleep(1200);
     }
   }
+  // Home's policy popup, shown while no remote record switched it off (this page reaches no
+  // publisher): closed with its OK button, as a grown-up would.
+  async function closePolicy() {
+    step('closing the policy popup');
+    await tapWorld(0, -1.9);
+    await sleep(1200);
+  }
   async function start() {
     await page.waitForFunction(() => document.body.dataset.state === 'start', { timeout: 60000 })
       .catch(() => fail('the start button did not appear'));
@@ -182,6 +189,7 @@ try {
   await start();
   await waitScene('Home');
   await sleep(1500);  // the opening animation settles
+  await closePolicy();
 
   // Home: the play button's mint rim left of its triangle, the pink wall at the right.
   const mint = (c) => c[1] > c[0] + 20 && c[1] > 150;
@@ -244,6 +252,7 @@ try {
   await start();
   await waitScene('Home');
   await sleep(1500);
+  await closePolicy();
   const again = await page.evaluate(() => {
     try { return Module.FS.readFile('/data/settings.json', { encoding: 'utf8' }); } catch (e) { return ''; }
   });
