@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/net/http.h"
+#include "engine/core/picture_size.h"
 
 namespace ov::test {
 namespace {
