@@ -143,7 +143,7 @@ bool jpegIsWhole(const std::string& b, std::string& err) {
     if (i >= b.size()) break;
     const uint8_t marker = uint8_t(b[i++]);
     if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length
-    if (marker == 0xD9) break;  // the end before any scan
+    if (marker == 0xD9) break;                                           // the end before any scan
     if (i + 2 > b.size()) break;
     const size_t len = be16(b, i);
     if (len < 2 || i + len > b.size()) break;

@@ -114,8 +114,7 @@ std::shared_ptr<Texture> Texture::fromImage(Image image) {
   return t;
 }
 
-std::shared_ptr<Texture> Texture::deferred(int w, int h, PixelSource source,
-                                           FailureReport report) {
+std::shared_ptr<Texture> Texture::deferred(int w, int h, PixelSource source, FailureReport report) {
   if (!validSide(w) || !validSide(h) || !source) return nullptr;
   auto t = std::shared_ptr<Texture>(new Texture(w, h, Deferred{}));
   t->source_ = std::move(source);
