@@ -96,8 +96,12 @@ TEST_F(FirstFrameDecode, Play0DecodesWhatItDrawsAndTheStepGroupsWhenShown) {
   EXPECT_EQ(counting->decodes, decodedShown);
   EXPECT_GT(decodedShown, 0);
   EXPECT_LE(decodedShown, fe->lastDrawn());
-  std::printf("Play0's first frame: %d pictures decoded, %d drawn, %zu undecoded\n",
-              counting->decodes, fe->lastDrawn(), hiddenOnly.size());
+  std::printf(
+      "Play0's first frame: %d pictures decoded; %d drawn; %zu on shown renderers, %zu only on "
+      "hidden ones\n",
+      counting->decodes, fe->lastDrawn(), shown.size(), hiddenOnly.size());
+  for (Texture* t : shown)
+    if (!t->decoded()) std::printf("  shown, not decoded: %s\n", t->name().c_str());
 
   // The second step group shown: its cream tool is drawn, so decoded, in that frame.
   GameObject* gr2 = anyNamed("Gr2");
