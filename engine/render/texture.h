@@ -86,7 +86,8 @@ class Texture {
   // True once the pixels are there (always, for textures not made by deferred()).
   bool decoded() const { return !source_; }
   // Decodes now if not yet done: the source's cost (a codec decode, O(w h)) once, then O(1).
-  // Every pixel access below starts with it.
+  // Every call below that reads or writes pixels starts with it, so its first call on a
+  // deferred picture costs that decode on top of its own cost.
   void decode() const {
     if (source_) runSource();
   }
@@ -107,7 +108,8 @@ class Texture {
   // Every pixel, rows bottom to top, left to right (index y * width + x). O(w h), allocates.
   std::vector<Color> getPixels() const;
   // Writes every pixel in getPixels() order; false (nothing changed) when the count is not
-  // width * height.
+  // width * height. O(w h); a deferred picture is not decoded for it (nothing of it is
+  // kept).
   bool setPixels(const std::vector<Color>& pixels);
 
   // Marks the writes since the last apply() for upload. O(1).
@@ -130,7 +132,7 @@ class Texture {
   // A rectangle in pixel coordinates (origin lower-left) as rows from the top of rgba().
   PixelRect storageRect(const PixelRect& r) const { return {r.x, height_ - r.y - r.h, r.w, r.h}; }
   // Copies a rectangle (clipped to the picture) into `out` as tightly packed RGBA rows, top to
-  // bottom: what an upload of that region sends. Returns the rectangle copied.
+  // bottom: what an upload of that region sends. Returns the rectangle copied. O(area).
   PixelRect copyRegion(const PixelRect& r, std::vector<uint8_t>& out) const;
 
   // The pixels as an Image (for encoding, photos).
