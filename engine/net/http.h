@@ -40,6 +40,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/image.h"
+#include "engine/core/picture_size.h"
 #include "engine/core/subsystem.h"
 #include "engine/net/transport.h"
 
@@ -128,9 +129,5 @@ class Http : public Subsystem {
   std::vector<HttpTransferResult> failedEarly_;  // refused before reaching the transport
   HttpRequestId nextId_ = 1;
 };
-
-// The width and height in a PNG or JPEG header, without decoding; false with a reason in
-// `err` when the bytes are neither or the header is cut short. O(header size).
-bool pictureSize(const std::string& bytes, int& width, int& height, std::string& err);
 
 }  // namespace ov

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
+#include "engine/core/picture_size.h"
 #include "engine/core/world.h"
 
 namespace ov {
@@ -33,6 +35,50 @@ bool validSide(int s) {
   return s >= 1 && s <= Texture::kMaxSide;
 }
 
+// What a picture that cannot be decoded shows: opaque squares of 8 pixels, plum (the outline
+// colour of the art) and white.
+void fillPlaceholder(std::vector<uint8_t>& rgba, int w, int h) {
+  rgba.resize(static_cast<size_t>(w) * h * 4);
+  uint8_t* p = rgba.data();
+  for (int row = 0; row < h; ++row)
+    for (int x = 0; x < w; ++x, p += 4) {
+      const bool plum = ((x / 8) + (row / 8)) % 2 == 0;
+      p[0] = plum ? 0x5A : 0xFF;
+      p[1] = plum ? 0x2A : 0xFF;
+      p[2] = plum ? 0x52 : 0xFF;
+      p[3] = 0xFF;
+    }
+}
+
+// The largest picture file read: far more than any picture the game ships.
+constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+
+bool readPictureFile(const std::string& file, std::string& bytes, std::string& err) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || !std::filesystem::is_regular_file(file, ec)) {
+    err = "cannot read picture '" + file + "'";
+    return false;
+  }
+  if (size > kMaxFileBytes) {
+    err = "picture '" + file + "' is too large (" + std::to_string(size) + " bytes)";
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  bytes.resize(static_cast<size_t>(size));
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+    err = "cannot read picture '" + file + "'";
+    return false;
+  }
+  return true;
+}
+
+// Lets a deferred picture's failure reach the World's log while the World lives: the World
+// keeps this (run state) and pictures hold only a weak pointer to `world`.
+struct PictureLog {
+  std::shared_ptr<World*> world;
+};
+
 }  // namespace
 
 PixelRect PixelRect::united(const PixelRect& o) const {
@@ -53,6 +99,8 @@ PixelRect PixelRect::clipped(const PixelRect& o) const {
 Texture::Texture(int w, int h)
     : width_(w), height_(h), rgba_(static_cast<size_t>(w) * h * 4, 0), dirty_{0, 0, w, h} {}
 
+Texture::Texture(int w, int h, Deferred) : width_(w), height_(h), dirty_{0, 0, w, h} {}
+
 std::shared_ptr<Texture> Texture::create(int w, int h) {
   if (!validSide(w) || !validSide(h)) return nullptr;
   return std::shared_ptr<Texture>(new Texture(w, h));
@@ -66,7 +114,37 @@ std::shared_ptr<Texture> Texture::fromImage(Image image) {
   return t;
 }
 
+std::shared_ptr<Texture> Texture::deferred(int w, int h, PixelSource source, FailureReport report) {
+  if (!validSide(w) || !validSide(h) || !source) return nullptr;
+  auto t = std::shared_ptr<Texture>(new Texture(w, h, Deferred{}));
+  t->source_ = std::move(source);
+  t->report_ = std::move(report);
+  return t;
+}
+
+void Texture::runSource() const {
+  // Dropped before it runs, so that a source reading this texture cannot recurse.
+  PixelSource source = std::move(source_);
+  source_ = nullptr;
+  FailureReport report = std::move(report_);
+  report_ = nullptr;
+  Image image;
+  std::string err;
+  if (source(image, err)) {
+    if (image.width == width_ && image.height == height_ &&
+        image.rgba.size() == static_cast<size_t>(width_) * height_ * 4) {
+      rgba_ = std::move(image.rgba);
+      return;
+    }
+    err = "decoded to " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+          " where its header says " + std::to_string(width_) + " x " + std::to_string(height_);
+  }
+  fillPlaceholder(rgba_, width_, height_);
+  if (report) report(err);
+}
+
 std::shared_ptr<Texture> Texture::clone() const {
+  decode();
   auto t = std::shared_ptr<Texture>(new Texture(*this));
   t->revision_ = 1;
   t->dirty_ = bounds();
@@ -76,6 +154,7 @@ std::shared_ptr<Texture> Texture::clone() const {
 }
 
 Color Texture::getPixel(int x, int y) const {
+  decode();
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   return toColor(&rgba_[offset(x, y)]);
@@ -95,6 +174,7 @@ void Texture::touch(int x, int y) {
 
 void Texture::setPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  decode();
   uint8_t* p = &rgba_[offset(x, y)];
   p[0] = toByte(c.r);
   p[1] = toByte(c.g);
@@ -104,6 +184,7 @@ void Texture::setPixel(int x, int y, Color c) {
 }
 
 std::vector<Color> Texture::getPixels() const {
+  decode();
   std::vector<Color> out(static_cast<size_t>(width_) * height_);
   Color* c = out.data();
   for (int y = 0; y < height_; ++y) {
@@ -115,6 +196,12 @@ std::vector<Color> Texture::getPixels() const {
 
 bool Texture::setPixels(const std::vector<Color>& pixels) {
   if (pixels.size() != static_cast<size_t>(width_) * height_) return false;
+  if (source_) {
+    // Every pixel is written: the picture need not be decoded first.
+    source_ = nullptr;
+    report_ = nullptr;
+    rgba_.resize(static_cast<size_t>(width_) * height_ * 4);
+  }
   const Color* c = pixels.data();
   for (int y = 0; y < height_; ++y) {
     uint8_t* p = &rgba_[offset(0, y)];
@@ -141,6 +228,7 @@ void Texture::apply() {
 
 PixelRect Texture::copyRegion(const PixelRect& r, std::vector<uint8_t>& out) const {
   const PixelRect c = r.clipped(bounds());
+  decode();
   out.resize(static_cast<size_t>(c.w) * c.h * 4);
   if (c.empty()) return c;
   const size_t rowBytes = static_cast<size_t>(c.w) * 4;
@@ -153,19 +241,40 @@ PixelRect Texture::copyRegion(const PixelRect& r, std::vector<uint8_t>& out) con
 
 std::shared_ptr<Texture> AssetTraits<Texture>::load(World& world, const std::string& file,
                                                     std::string& err) {
-  ImageCodec* codec = world.imageCodec();
+  std::shared_ptr<ImageCodec> codec = world.sharedImageCodec();
   if (!codec) {
     err = "no image codec is plugged in to decode '" + file + "'";
     return nullptr;
   }
-  Image image;
-  if (!codec->decodeFile(file, image, err)) return nullptr;
-  const std::string size = std::to_string(image.width) + " x " + std::to_string(image.height);
-  auto t = Texture::fromImage(std::move(image));
-  if (!t) {
-    err = "'" + file + "' decoded to an unusable picture (" + size + ")";
+  auto bytes = std::make_shared<std::string>();
+  if (!readPictureFile(file, *bytes, err)) return nullptr;
+  int w = 0, h = 0;
+  std::string why;
+  if (!pictureSize(*bytes, w, h, why) || !pictureIsWhole(*bytes, why)) {
+    err = "cannot load picture '" + file + "': " + why;
     return nullptr;
   }
+  if (!validSide(w) || !validSide(h)) {
+    err = "'" + file + "' is an unusable picture (" + std::to_string(w) + " x " +
+          std::to_string(h) + ")";
+    return nullptr;
+  }
+  PictureLog& log = world.runState<PictureLog>();
+  if (!log.world) log.world = std::make_shared<World*>(&world);
+  std::weak_ptr<World*> logTo = log.world;
+  auto t = Texture::deferred(
+      w, h,
+      [codec, bytes](Image& out, std::string& e) {
+        const bool ok = codec->decode(*bytes, out, e);
+        bytes->clear();
+        bytes->shrink_to_fit();
+        return ok;
+      },
+      [logTo, file](const std::string& reason) {
+        if (auto world = logTo.lock())
+          (*world)->log("picture '" + file + "' cannot be decoded (" + reason +
+                        "): drawn as a placeholder");
+      });
   t->setName(std::filesystem::path(file).stem().string());
   return t;
 }

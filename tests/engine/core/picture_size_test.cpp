@@ -1,9 +1,9 @@
+#include "engine/core/picture_size.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
-
-#include "engine/net/http.h"
 
 namespace ov::test {
 namespace {
