@@ -1,38 +1,11 @@
 #include "engine/core/scene_loader.h"
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "engine/core/world.h"
 
 namespace ov {
-
-bool parseJsonText(const std::string& text, Json& out, std::string& err) {
-  try {
-    out = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    return true;
-  } catch (const Json::parse_error& e) {
-    err = e.what();
-    return false;
-  }
-}
-
-bool readJsonFile(const std::string& file, Json& out, std::string& err) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    err = "cannot read " + file;
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!parseJsonText(text.str(), out, err)) {
-    err = file + ": " + err;
-    return false;
-  }
-  return true;
-}
 
 namespace {
 
@@ -105,8 +78,8 @@ class Builder {
           o->setLocalPosition({v[0], v[1], v[2]});
         }
       } else if (key == "rotation") {
-        if (value.is_number())
-          o->setLocalRotation(value.get<float>());
+        if (float r = 0; jsonFloat(value, r))
+          o->setLocalRotation(r);
         else
           error(at, "expected a number of degrees");
       } else if (key == "components") {
@@ -183,8 +156,7 @@ class Builder {
   static bool vec(const Json& j, float* v) {
     if (!j.is_array() || j.size() < 2 || j.size() > 3) return false;
     for (size_t i = 0; i < j.size(); ++i) {
-      if (!j[i].is_number()) return false;
-      v[i] = j[i].get<float>();
+      if (!jsonFloat(j[i], v[i])) return false;
     }
     return true;
   }

@@ -26,6 +26,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/describe.h"
+#include "engine/core/json_file.h"
 
 namespace ov {
 
@@ -50,10 +51,6 @@ struct SceneBuild {
   std::vector<std::string> errors;
   bool ok() const { return errors.empty(); }
 };
-
-// Parses JSON text with comments; false with a reason (line and column) in `err`.
-bool parseJsonText(const std::string& text, Json& out, std::string& err);
-bool readJsonFile(const std::string& file, Json& out, std::string& err);
 
 // Builds detached objects from a document with "objects"; `label` names the file in errors.
 SceneBuild buildScene(World& world, const Json& doc, const std::string& label);
