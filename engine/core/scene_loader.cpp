@@ -24,10 +24,22 @@ class Builder {
     errors.push_back(label_ + ": " + place + ": " + what);
   }
 
-  std::shared_ptr<GameObject> object(const Json& j, const std::string& place,
-                                     const std::string& parentPath) {
+  std::shared_ptr<GameObject> root(const Json& j, size_t index) {
+    place_ = "objects[" + std::to_string(index) + "]";
+    path_.clear();
+    return object(j, 1);
+  }
+
+  // Builds the object at `j`, whose place in the file is `place_` and whose parent's path of
+  // names is `path_`; both grow while its children are built and shrink back after.
+  std::shared_ptr<GameObject> object(const Json& j, int depth) {
+    const std::string& place = place_;
     if (!j.is_object()) {
       error(place, "expected an object");
+      return nullptr;
+    }
+    if (depth > kMaxSceneDepth) {
+      error(place, "objects nested deeper than " + std::to_string(kMaxSceneDepth) + " levels");
       return nullptr;
     }
     std::string name = "GameObject";
@@ -38,40 +50,46 @@ class Builder {
         error(place + ".name", "expected text");
     }
     auto o = std::make_shared<GameObject>(world_, name);
-    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    paths_.emplace(path, o.get());  // the first object with a path keeps it
+    const size_t pathSize = path_.size();
+    if (!path_.empty()) path_ += '/';
+    path_ += name;
+    paths_.emplace(path_, o.get());  // the first object with a path keeps it
 
     float v[3];
-    for (auto& [key, value] : j.items()) {
-      const std::string at = place + "." + key;
+    const size_t placeSize = place_.size();
+    for (auto& item : j.items()) {
+      const std::string& key = item.key();
+      const Json& value = item.value();
       if (key == "name") continue;
+      place_.resize(placeSize);
+      auto at = [&] { return place_ + "." + key; };  // built only for a report
       if (key == "id") {
         if (!value.is_string() || value.get<std::string>().empty()) {
-          error(at, "expected a non-empty id");
+          error(at(), "expected a non-empty id");
         } else if (!ids_.emplace(value.get<std::string>(), o.get()).second) {
-          error(at, "duplicate id '" + value.get<std::string>() + "'");
+          error(at(), "duplicate id '" + value.get<std::string>() + "'");
         }
       } else if (key == "tag") {
         if (value.is_string())
           o->setTag(value.get<std::string>());
         else
-          error(at, "expected text");
+          error(at(), "expected text");
       } else if (key == "active") {
         if (value.is_boolean())
           o->setActive(value.get<bool>());
         else
-          error(at, "expected true or false");
+          error(at(), "expected true or false");
       } else if (key == "survivesLoads") {
         if (value.is_boolean())
           o->setSurvivesLoads(value.get<bool>());
         else
-          error(at, "expected true or false");
+          error(at(), "expected true or false");
       } else if (key == "position" || key == "scale") {
         const bool scale = key == "scale";
         v[0] = v[1] = 0;
         v[2] = scale ? 1 : 0;
         if (!vec(value, v)) {
-          error(at, "expected [x, y] or [x, y, z]");
+          error(at(), "expected [x, y] or [x, y, z]");
         } else if (scale) {
           o->setLocalScale({v[0], v[1], v[2]});
         } else {
@@ -81,23 +99,29 @@ class Builder {
         if (float r = 0; jsonFloat(value, r))
           o->setLocalRotation(r);
         else
-          error(at, "expected a number of degrees");
+          error(at(), "expected a number of degrees");
       } else if (key == "components") {
-        components(*o, value, at);
+        components(*o, value, at());
       } else if (key == "children") {
         if (!value.is_array()) {
-          error(at, "expected an array");
+          error(at(), "expected an array");
           continue;
         }
-        for (size_t i = 0; i < value.size(); ++i) {
-          auto child = object(value[i], at + "[" + std::to_string(i) + "]", path);
+        bool deeper = false;
+        for (size_t i = 0; i < value.size() && !deeper; ++i) {
+          place_.resize(placeSize);
+          place_ += ".children[" + std::to_string(i) + "]";
+          auto child = object(value[i], depth + 1);
+          deeper = depth + 1 > kMaxSceneDepth;  // one report for the level, not one a child
           if (!child) continue;
           child->setParent(o.get(), false);
         }
       } else {
-        error(at, "unknown key");
+        error(at(), "unknown key");
       }
     }
+    place_.resize(placeSize);
+    path_.resize(pathSize);
     return o;
   }
 
@@ -163,6 +187,8 @@ class Builder {
 
   World& world_;
   std::string label_;
+  std::string place_;  // the place of the object being built ("objects[0].children[2]")
+  std::string path_;   // the names from its root to its parent ("Panel/Row")
   std::map<std::string, GameObject*> ids_;
   std::map<std::string, GameObject*> paths_;
   std::vector<PendingComponent> pending_;
@@ -181,7 +207,7 @@ SceneBuild buildScene(World& world, const Json& doc, const std::string& label) {
     if (key != "objects") b.error(key, "unknown key");
   const Json& list = doc["objects"];
   for (size_t i = 0; i < list.size(); ++i) {
-    auto o = b.object(list[i], "objects[" + std::to_string(i) + "]", "");
+    auto o = b.root(list[i], i);
     if (o) out.roots.push_back(o);
   }
   b.fields();

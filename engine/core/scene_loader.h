@@ -17,7 +17,8 @@
 //
 // Building is all or nothing: every bad entry (unknown key, class or field, a value of the
 // wrong type, a reference to nothing, a duplicate id, a missing asset) is reported as
-// "<file>: objects[4].components[2].Parent: <reason>" and nothing is built.
+// "<file>: objects[4].components[2].Parent: <reason>" and nothing is built. Objects nest at
+// most kMaxSceneDepth levels (a root is level 1); deeper ones are refused as a bad entry.
 #pragma once
 
 #include <memory>
@@ -45,6 +46,9 @@ struct AssetTraits<Prefab> {
   static const char* name() { return "prefab"; }
   static std::shared_ptr<Prefab> load(World& world, const std::string& file, std::string& err);
 };
+
+// No real scene nests objects this deep; the limit keeps the loader's recursion short.
+constexpr int kMaxSceneDepth = 64;
 
 struct SceneBuild {
   std::vector<std::shared_ptr<GameObject>> roots;
