@@ -1,5 +1,6 @@
 #include "engine/core/scene_loader.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -233,12 +234,19 @@ std::shared_ptr<Prefab> AssetTraits<Prefab>::load(World& world, const std::strin
   auto prefab = std::make_shared<Prefab>();
   prefab->json = doc["objects"][0];
   prefab->file = std::filesystem::path(file).filename().string();
-  // Validate by building once. A prefab that names itself (directly or through others) is
-  // validated by its outermost load.
+  // Validate by building once. A prefab met again while it is being validated contains
+  // itself (directly or through others): every copy would hold another copy, so refuse it.
   auto& busy = world.prefabsInProgress();
-  if (!busy.insert(file).second) return prefab;
+  if (std::find(busy.begin(), busy.end(), file) != busy.end()) {
+    err.clear();
+    for (auto it = std::find(busy.begin(), busy.end(), file); it != busy.end(); ++it)
+      err += std::filesystem::path(*it).filename().string() + " -> ";
+    err += prefab->file + ": a prefab may not contain itself";
+    return nullptr;
+  }
+  busy.push_back(file);
   SceneBuild b = buildScene(world, doc, prefab->file);
-  busy.erase(file);
+  busy.pop_back();
   if (!b.ok()) {
     err.clear();
     for (auto& e : b.errors) err += (err.empty() ? "" : "; ") + e;
