@@ -5,6 +5,9 @@
 // taller than the limit (setMaxSide, default 8192 pixels) before any pixel memory is taken,
 // so a small file claiming a huge picture cannot exhaust memory. Only PNG and JPEG bytes are
 // accepted; anything else, truncated or corrupt data included, gives false and a reason.
+// A PNG's chunks are walked before decoding: each must lie wholly inside the data, IHDR
+// first and IEND last, so short or lying data fails at once instead of reaching a library
+// that loops on short reads. JPEG data that ends early is ended by the library itself.
 // Decoded pixels are RGBA8, rows top to bottom, whatever the file's own pixel format.
 //
 // Costs: a decode is the library's decode plus one conversion pass; files are read whole into
