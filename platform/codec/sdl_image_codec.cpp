@@ -155,7 +155,10 @@ bool SdlImageCodec::decode(const std::string& bytes, Image& out, std::string& er
     err = "cannot read picture data: " + sdlError();
     return false;
   }
-  SurfacePtr loaded(IMG_LoadTyped_RW(rw, 1, format == ImageFormat::PNG ? "PNG" : "JPG"));
+  // The format's own loader: IMG_LoadTyped_RW would try every format whose signature it
+  // finds in the data (SVG's is "<svg" anywhere), whatever type it is given.
+  SurfacePtr loaded(format == ImageFormat::PNG ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw));
+  SDL_RWclose(rw);
   if (!loaded) {
     err = std::string("cannot decode ") + (format == ImageFormat::PNG ? "PNG" : "JPEG") + ": " +
           sdlError();

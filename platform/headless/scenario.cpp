@@ -95,6 +95,8 @@ ScenarioRunner::ScenarioRunner(World& world) : world_(world) {
 
 void ScenarioRunner::step(int frames) {
   for (int i = 0; i < frames; ++i) {
+    if (frameLimit_ >= 0 && framesRun_ >= frameLimit_) return;
+    ++framesRun_;
     world_.frame(kHeadlessFrame);
     world_.input().pointerDown = world_.input().pointerUp = world_.input().backDown = false;
   }
@@ -534,16 +536,20 @@ int ScenarioRunner::runText(const std::string& text, const std::string& label) {
     } else {
       ok = it->second(words, seen);
     }
+    if (ok && frameLimit_ >= 0 && framesRun_ >= frameLimit_) {
+      ok = false;
+      seen = "frame limit of " + std::to_string(frameLimit_) + " reached";
+    }
     if (!ok) {
       std::string trimmed = line;
       while (!trimmed.empty() && (trimmed.back() == '\r' || trimmed.back() == ' '))
         trimmed.pop_back();
       failure_ = label + ":" + std::to_string(number) + ": " + trimmed + "\n  seen: " + seen;
-      std::fprintf(stderr, "FAILED %s\n", failure_.c_str());
+      if (!quiet_) std::fprintf(stderr, "FAILED %s\n", failure_.c_str());
       return 1;
     }
   }
-  std::fprintf(stderr, "passed %s\n", label.c_str());
+  if (!quiet_) std::fprintf(stderr, "passed %s\n", label.c_str());
   return 0;
 }
 

@@ -233,6 +233,23 @@ TEST_F(Codec, ChunksThatRunPastTheDataFailAtOnce) {
   }
 }
 
+TEST_F(Codec, OnlyTheFormatTheHeaderNamesIsDecoded) {
+  // Bytes that start like a JPEG (or PNG) but are another format further on: the picture
+  // library, asked for one type, still tries every format whose signature it finds, and its
+  // SVG reader finds "<svg" anywhere. Only the named decoder may run.
+  const std::string svg =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>"
+      "<rect width='4' height='4' fill='red'/></svg>";
+  // A frame header (so the size reads 1027 x 514) in a stream that is not a JPEG.
+  const std::string jpeg("\xFF\xD8\xFF\xC5\xC5\x03\x02\x02\x02\x03\x03\x03\x03\x04", 14);
+  for (const std::string& bytes : {jpeg + svg}) {
+    Image out;
+    std::string err;
+    EXPECT_FALSE(codec.decode(bytes, out, err)) << "decoded " << out.width << " x " << out.height;
+    EXPECT_NE(err.find("JPEG"), std::string::npos) << err;
+  }
+}
+
 TEST_F(Codec, HeadersAreReadWithoutDecoding) {
   struct Case {
     std::string bytes;
