@@ -1,8 +1,12 @@
 #include "engine/core/json_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstring>
 
 namespace ov {
 
@@ -85,15 +89,58 @@ bool parseJsonText(const std::string& text, Json& out, std::string& err) {
   }
 }
 
-bool readJsonFile(const std::string& file, Json& out, std::string& err) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    err = "cannot read " + file;
+bool readTextFile(const std::string& file, size_t maxBytes, std::string& out, std::string& err) {
+  // Non-blocking, so that opening a FIFO returns at once; it is refused just below.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    err = "cannot read " + file + ": " + std::strerror(errno);
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!parseJsonText(text.str(), out, err)) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    err = "cannot read " + file + ": not a regular file";
+    return false;
+  }
+  const std::string tooLarge =
+      "cannot read " + file + ": larger than " + std::to_string(maxBytes) + " bytes";
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    ::close(fd);
+    err = tooLarge;
+    return false;
+  }
+  std::string text;
+  text.resize(static_cast<size_t>(st.st_size) + 1);  // one more: a file that grew shows it
+  size_t done = 0;
+  while (true) {
+    if (done == text.size()) {
+      if (text.size() > maxBytes) break;
+      text.resize(std::min(maxBytes + 1, text.size() * 2));
+    }
+    const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      err = "cannot read " + file + ": " + std::strerror(errno);
+      return false;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (done > maxBytes) {
+    err = tooLarge;
+    return false;
+  }
+  text.resize(done);
+  out = std::move(text);
+  return true;
+}
+
+bool readJsonFile(const std::string& file, Json& out, std::string& err) {
+  std::string text;
+  if (!readTextFile(file, kMaxTextFileBytes, text, err)) return false;
+  if (!parseJsonText(text, out, err)) {
     err = file + ": " + err;
     return false;
   }

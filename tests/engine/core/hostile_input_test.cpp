@@ -1,6 +1,7 @@
 // Scene, prefab and config files written to break the loader: numbers past a double, nesting
 // far beyond any real file, prefabs that contain themselves. Each is refused with a reason.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -130,6 +131,23 @@ TEST_F(HostileFiles, PrefabsThatContainThemselvesAreRefused) {
   scene("Uses",
         R"({"objects": [{"name": "u", "components": [{"type": "Spawner", "copy": "a.json"}]}]})");
   EXPECT_FALSE(w.loadSceneNow("Uses"));
+}
+
+TEST_F(HostileFiles, ConfigAndSceneFilesThatAreNotRegularOrTooLargeAreRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir / "zero.json");
+  std::ofstream(dir / "big.json") << "{\"a\": \"" << std::string(5 << 20, 'x') << "\"}";
+  for (const char* name : {"fifo.json", "zero.json", "big.json", "scenes"}) {
+    Config config;
+    std::string err;
+    EXPECT_FALSE(config.load(dir / name, err)) << name;
+    EXPECT_NE(err.find(name), std::string::npos) << err;
+    EXPECT_TRUE(err.find("not a regular file") != std::string::npos ||
+                err.find("larger than") != std::string::npos)
+        << err;
+  }
+  w.setSceneFile("Fifo", "fifo.json");
+  EXPECT_FALSE(w.loadSceneNow("Fifo"));
 }
 
 }  // namespace
