@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "engine/ads/ads.h"
@@ -11,6 +10,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/camera/camera.h"
+#include "engine/core/json_file.h"
 #include "engine/core/world.h"
 #include "engine/net/fake_http.h"
 #include "engine/net/http.h"
@@ -54,6 +54,13 @@ bool number(const std::string& s, double& out) {
   out = std::strtod(s.c_str(), &end);
   return end && !*end && !s.empty() && std::isfinite(out);
 }
+// A number that is whole and within [lo, hi], so that converting it to an integer is exact.
+bool wholeNumber(const std::string& s, double lo, double hi, double& out) {
+  return number(s, out) && out >= lo && out <= hi && out == std::floor(out);
+}
+constexpr double kMaxFrames = 1e7;  // frames one line may step (46 hours of game time)
+constexpr double kMaxWait = 1e5;    // seconds one wait may last
+constexpr double kInt32Min = -2147483648.0, kInt32Max = 2147483647.0;
 std::string fmt(double v) {
   char b[64];
   std::snprintf(b, sizeof b, "%g", v);
@@ -132,13 +139,15 @@ void ScenarioRunner::addCoreCommands() {
   };
   c["frames"] = [this](const Args& a, std::string& seen) {
     double n;
-    if (a.size() != 2 || !number(a[1], n) || n < 0) return seen = "usage: frames N", false;
+    if (a.size() != 2 || !wholeNumber(a[1], 0, kMaxFrames, n))
+      return seen = "usage: frames N (a whole number from 0 to 10000000)", false;
     step(static_cast<int>(n));
     return true;
   };
   c["wait"] = [this](const Args& a, std::string& seen) {
     double s;
-    if (a.size() != 2 || !number(a[1], s) || s < 0) return seen = "usage: wait SECONDS", false;
+    if (a.size() != 2 || !number(a[1], s) || s < 0 || s > kMaxWait)
+      return seen = "usage: wait SECONDS (from 0 to 100000)", false;
     stepSeconds(static_cast<float>(s));
     return true;
   };
@@ -150,7 +159,8 @@ void ScenarioRunner::addCoreCommands() {
   };
   c["setting"] = [this](const Args& a, std::string& seen) {
     double v;
-    if (a.size() != 3 || !number(a[2], v)) return seen = "usage: setting KEY VALUE", false;
+    if (a.size() != 3 || !wholeNumber(a[2], kInt32Min, kInt32Max, v))
+      return seen = "usage: setting KEY VALUE (a 32-bit integer)", false;
     world_.settings().setInt(a[1], static_cast<int32_t>(v));
     return true;
   };
@@ -162,7 +172,8 @@ void ScenarioRunner::addCoreCommands() {
   };
   c["seed"] = [this](const Args& a, std::string& seen) {
     double v;
-    if (a.size() != 2 || !number(a[1], v)) return seen = "usage: seed N", false;
+    if (a.size() != 2 || !wholeNumber(a[1], 0, 4294967295.0, v))
+      return seen = "usage: seed N (a whole number from 0 to 4294967295)", false;
     world_.device().seed(static_cast<uint32_t>(v));
     return true;
   };
@@ -172,7 +183,7 @@ void ScenarioRunner::addCoreCommands() {
     if (!o) return seen = "no active object '" + a[1] + "'", false;
     double v;
     Value arg;
-    if (a.size() > 3 && number(a[3], v)) arg = static_cast<int>(v);
+    if (a.size() > 3 && wholeNumber(a[3], kInt32Min, kInt32Max, v)) arg = static_cast<int>(v);
     world_.sendMessage(*o, a[2], arg, true);
     return true;
   };
@@ -305,7 +316,8 @@ void ScenarioRunner::addPointerCommands() {
       fake->answerError(url, joined(a, 3), float(delay));
     } else if (a[1] == "status") {
       double code;
-      if (!number(a[3], code)) return seen = "usage: http status URL CODE [BODY]", false;
+      if (!wholeNumber(a[3], 0, 999, code))
+        return seen = "usage: http status URL CODE [BODY]", false;
       fake->answerStatus(url, int(code), joined(a, 4), float(delay));
     } else {
       return seen = "usage: http text|file|error|status URL VALUE [delay S]", false;
@@ -376,7 +388,8 @@ void ScenarioRunner::addExpectations() {
   };
   e["logcount"] = [this](const Args& a, std::string& seen) {
     double n;
-    if (a.size() < 2 || !number(a[0], n)) return seen = "usage: expect logcount N LINE", false;
+    if (a.size() < 2 || !wholeNumber(a[0], 0, 1e9, n))
+      return seen = "usage: expect logcount N LINE", false;
     const std::string line = joined(a, 1);
     size_t count = 0;
     for (auto& l : world_.device().logLines()) count += l == line;
@@ -404,7 +417,8 @@ void ScenarioRunner::addExpectations() {
   };
   e["setting"] = [this](const Args& a, std::string& seen) {
     double v;
-    if (a.size() != 2 || !number(a[1], v)) return seen = "usage: expect setting KEY VALUE", false;
+    if (a.size() != 2 || !wholeNumber(a[1], kInt32Min, kInt32Max, v))
+      return seen = "usage: expect setting KEY VALUE (a 32-bit integer)", false;
     const int32_t got = world_.settings().getInt(a[0]);
     return got == static_cast<int32_t>(v) ? true : (seen = std::to_string(got), false);
   };
@@ -477,7 +491,8 @@ void ScenarioRunner::addExpectations() {
   e["adloads"] = [this](const Args& a, std::string& seen) {
     TestAdNetwork* net = Ads::testNetwork(world_);
     double n;
-    if (!net || a.size() != 1 || !number(a[0], n)) return seen = "usage: expect adloads N", false;
+    if (!net || a.size() != 1 || !wholeNumber(a[0], 0, 1e9, n))
+      return seen = "usage: expect adloads N", false;
     return net->loadsStarted() == int(n) ? true
                                          : (seen = std::to_string(net->loadsStarted()), false);
   };
@@ -501,16 +516,14 @@ void ScenarioRunner::addExpectations() {
 }
 
 int ScenarioRunner::runFile(const std::string& file) {
-  std::ifstream in(file);
-  if (!in) {
-    failure_ = file + ": cannot read the scenario";
+  std::string text, err;
+  if (!readTextFile(file, kMaxTextFileBytes, text, err)) {
+    failure_ = file + ": " + err;
     std::fprintf(stderr, "%s\n", failure_.c_str());
     return 1;
   }
   baseDir_ = std::filesystem::path(file).parent_path().string();
-  std::stringstream text;
-  text << in.rdbuf();
-  return runText(text.str(), file);
+  return runText(text, file);
 }
 
 int ScenarioRunner::runText(const std::string& text, const std::string& label) {
