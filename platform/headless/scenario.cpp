@@ -55,6 +55,7 @@ bool number(const std::string& s, double& out) {
   return end && !*end && !s.empty() && std::isfinite(out);
 }
 // A number that is whole and within [lo, hi], so that converting it to an integer is exact.
+// Frame counts stop at kMaxFrames, waits at kMaxWait, settings at 32 bits, seeds at 0..2^32-1.
 bool wholeNumber(const std::string& s, double lo, double hi, double& out) {
   return number(s, out) && out >= lo && out <= hi && out == std::floor(out);
 }
@@ -140,14 +141,14 @@ void ScenarioRunner::addCoreCommands() {
   c["frames"] = [this](const Args& a, std::string& seen) {
     double n;
     if (a.size() != 2 || !wholeNumber(a[1], 0, kMaxFrames, n))
-      return seen = "usage: frames N (a whole number from 0 to 10000000)", false;
+      return seen = "usage: frames N", false;
     step(static_cast<int>(n));
     return true;
   };
   c["wait"] = [this](const Args& a, std::string& seen) {
     double s;
     if (a.size() != 2 || !number(a[1], s) || s < 0 || s > kMaxWait)
-      return seen = "usage: wait SECONDS (from 0 to 100000)", false;
+      return seen = "usage: wait SECONDS", false;
     stepSeconds(static_cast<float>(s));
     return true;
   };
@@ -160,7 +161,7 @@ void ScenarioRunner::addCoreCommands() {
   c["setting"] = [this](const Args& a, std::string& seen) {
     double v;
     if (a.size() != 3 || !wholeNumber(a[2], kInt32Min, kInt32Max, v))
-      return seen = "usage: setting KEY VALUE (a 32-bit integer)", false;
+      return seen = "usage: setting KEY VALUE", false;
     world_.settings().setInt(a[1], static_cast<int32_t>(v));
     return true;
   };
@@ -173,7 +174,7 @@ void ScenarioRunner::addCoreCommands() {
   c["seed"] = [this](const Args& a, std::string& seen) {
     double v;
     if (a.size() != 2 || !wholeNumber(a[1], 0, 4294967295.0, v))
-      return seen = "usage: seed N (a whole number from 0 to 4294967295)", false;
+      return seen = "usage: seed N", false;
     world_.device().seed(static_cast<uint32_t>(v));
     return true;
   };
@@ -418,7 +419,7 @@ void ScenarioRunner::addExpectations() {
   e["setting"] = [this](const Args& a, std::string& seen) {
     double v;
     if (a.size() != 2 || !wholeNumber(a[1], kInt32Min, kInt32Max, v))
-      return seen = "usage: expect setting KEY VALUE (a 32-bit integer)", false;
+      return seen = "usage: expect setting KEY VALUE", false;
     const int32_t got = world_.settings().getInt(a[0]);
     return got == static_cast<int32_t>(v) ? true : (seen = std::to_string(got), false);
   };

@@ -37,16 +37,16 @@ TEST_F(HostileScripts, NumbersOutOfRangeAreRefusedWithTheirUsage) {
     const char* line;
     const char* seen;
   } cases[] = {
-      {"frames 1e10", "usage: frames N (a whole number from 0 to 10000000)"},
-      {"frames -1", "usage: frames N (a whole number from 0 to 10000000)"},
-      {"frames 2.5", "usage: frames N (a whole number from 0 to 10000000)"},
-      {"wait 1e9", "usage: wait SECONDS (from 0 to 100000)"},
-      {"setting Scene 1e20", "usage: setting KEY VALUE (a 32-bit integer)"},
-      {"setting Scene 2147483648", "usage: setting KEY VALUE (a 32-bit integer)"},
-      {"setting Scene 1.5", "usage: setting KEY VALUE (a 32-bit integer)"},
-      {"seed 1e20", "usage: seed N (a whole number from 0 to 4294967295)"},
-      {"seed -3", "usage: seed N (a whole number from 0 to 4294967295)"},
-      {"expect setting Scene 1e20", "usage: expect setting KEY VALUE (a 32-bit integer)"},
+      {"frames 1e10", "usage: frames N"},
+      {"frames -1", "usage: frames N"},
+      {"frames 2.5", "usage: frames N"},
+      {"wait 1e9", "usage: wait SECONDS"},
+      {"setting Scene 1e20", "usage: setting KEY VALUE"},
+      {"setting Scene 2147483648", "usage: setting KEY VALUE"},
+      {"setting Scene 1.5", "usage: setting KEY VALUE"},
+      {"seed 1e20", "usage: seed N"},
+      {"seed -3", "usage: seed N"},
+      {"expect setting Scene 1e20", "usage: expect setting KEY VALUE"},
   };
   for (auto& c : cases) {
     ScenarioRunner r(*world);
