@@ -129,10 +129,14 @@ std::unique_ptr<World> makeWorld(const AppOptions& o, std::string& err) {
   setupEngine(w);
   registerGame(w);
   // Scenarios answer requests from their own table; every other run talks to the network.
-  if (o.testRun)
+  // Downloaded pictures decode off the frame loop, except in scenarios, which stay
+  // deterministic frame by frame.
+  if (o.testRun) {
     Http::setTransport(w, std::make_unique<FakeHttpTransport>());
-  else
+  } else {
     useCurlTransport(w);
+    Http::setBackgroundDecoding(w, true);
+  }
 
   if (!w.loadCatalogue(err)) return nullptr;
   return world;

@@ -63,6 +63,8 @@ class World {
   void log(const std::string& line) { device_.log(line); }
   // The platform's picture decoder; nullptr until one is plugged in.
   ImageCodec* imageCodec() const { return imageCodec_.get(); }
+  // The codec itself, for work that may outlive the World's own use of it (decode threads).
+  std::shared_ptr<ImageCodec> sharedImageCodec() const { return imageCodec_; }
   void setImageCodec(std::shared_ptr<ImageCodec> c) { imageCodec_ = std::move(c); }
 
   // ---- objects ----

@@ -13,7 +13,8 @@
 // Decoded pixels are RGBA8, rows top to bottom, whatever the file's own pixel format.
 //
 // Costs: a decode is the library's decode plus one conversion pass; files are read whole into
-// memory (at most 64 MB). Thread-safe only as far as SDL2_image is: use from the main thread.
+// memory (at most 64 MB). decode may run on any thread, several at once (each call has its
+// own reader; SDL keeps its error text per thread); Http decodes downloads on threads.
 #pragma once
 
 #include <string>
