@@ -46,6 +46,12 @@ void Settings::open(fs::path file, Logger log) {
   values_ = std::move(values);
 }
 
+std::string Settings::format(const std::map<std::string, int32_t>& values) {
+  nlohmann::json j = nlohmann::json::object();
+  for (auto& [k, v] : values) j[k] = v;
+  return j.dump(1) + "\n";
+}
+
 bool Settings::parse(const std::string& text, std::map<std::string, int32_t>& out,
                      std::string& why) {
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
@@ -140,9 +146,7 @@ bool Settings::flush() {
 }
 
 bool Settings::write(std::string& why) {
-  nlohmann::json j = nlohmann::json::object();
-  for (auto& [k, v] : values_) j[k] = v;
-  const std::string text = j.dump(1) + "\n";
+  const std::string text = format(values_);
   std::error_code ec;
   fs::create_directories(file_.parent_path(), ec);
   fs::path tmp = file_;

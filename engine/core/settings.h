@@ -54,6 +54,8 @@ class Settings {
   // Reads settings text: false with a reason when it is not an object of keys to signed
   // 32-bit integers. O(size).
   static bool parse(const std::string& text, std::map<std::string, int32_t>& out, std::string& why);
+  // The file's text for `values`, as flush writes it. O(values).
+  static std::string format(const std::map<std::string, int32_t>& values);
   const std::filesystem::path& file() const { return file_; }
   const std::map<std::string, int32_t>& values() const { return values_; }
 
