@@ -150,5 +150,17 @@ TEST_F(HostileFiles, ConfigAndSceneFilesThatAreNotRegularOrTooLargeAreRefusedAtO
   EXPECT_FALSE(w.loadSceneNow("Fifo"));
 }
 
+TEST_F(HostileFiles, TheFrameLoopRetriesAFailingSettingsWriteWithBackOff) {
+  fs::create_directories(dir / "data" / "settings.json.tmp");  // in the way of every write
+  w.settings().open(dir / "data" / "settings.json", [this](const std::string& l) { w.log(l); });
+  w.settings().setInt("Scene", 5);
+  for (int i = 0; i < 60 * 20; ++i) w.frame(1 / 60.f);  // 20 s
+  int lines = 0;
+  for (auto& l : w.device().logLines()) lines += l.rfind("settings:", 0) == 0;
+  EXPECT_EQ(lines, 1);
+  EXPECT_LE(w.settings().failedWrites(), 6);  // 0, 1, 3, 7, 15 s
+  EXPECT_EQ(w.settings().getInt("Scene"), 5);
+}
+
 }  // namespace
 }  // namespace ov::test
