@@ -162,5 +162,29 @@ TEST_F(HostileFiles, TheFrameLoopRetriesAFailingSettingsWriteWithBackOff) {
   EXPECT_EQ(w.settings().getInt("Scene"), 5);
 }
 
+TEST(ConfigValues, NumbersThatDoNotFitTheTypeAskedForGiveTheFallback) {
+  Config c;
+  std::string err;
+  Json j;
+  ASSERT_TRUE(
+      parseJsonText(R"({"big": 5.4e125, "huge": 1e300, "neg": -3e9, "u": 18446744073709551615,
+                                 "i": 3000000000, "ok": 7, "half": 2.5, "f": 0.25})",
+                    j, err))
+      << err;
+  c.setJson(j);
+  EXPECT_EQ(c.get<int>("big", 540), 540);
+  EXPECT_EQ(c.get<int>("neg", 540), 540);
+  EXPECT_EQ(c.get<int>("u", 540), 540);
+  EXPECT_EQ(c.get<int>("i", 540), 540);
+  EXPECT_EQ(c.get<uint32_t>("neg", 9u), 9u);
+  EXPECT_EQ(c.get<int64_t>("big", -1), -1);
+  EXPECT_EQ(c.get<float>("huge", 0.02f), 0.02f);
+  EXPECT_EQ(c.get<double>("huge", 1.0), 1e300);
+  EXPECT_EQ(c.get<int>("ok", 0), 7);
+  EXPECT_EQ(c.get<int>("half", 0), 2);  // as before: a fraction is cut to the integer
+  EXPECT_EQ(c.get<float>("f", 0), 0.25f);
+  EXPECT_EQ(c.get<uint32_t>("i", 0), 3000000000u);
+}
+
 }  // namespace
 }  // namespace ov::test
