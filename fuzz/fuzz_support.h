@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,13 +15,24 @@
 
 namespace ov::fuzz {
 
-// A folder of this process's own under the temporary folder, made on first use.
+// A folder of this process's own under the temporary folder, made on first use and removed
+// when the process exits normally.
+inline const std::filesystem::path& scratch();
+
+inline void removeScratch() {
+  std::error_code ec;
+  std::filesystem::remove_all(scratch(), ec);
+}
+
 inline const std::filesystem::path& scratch() {
   static const std::filesystem::path dir = [] {
     auto d = std::filesystem::temp_directory_path() / ("ov_fuzz_" + std::to_string(::getpid()));
     std::filesystem::create_directories(d);
     return d;
   }();
+  // Registered after `dir` exists, so it runs before `dir` is destroyed.
+  static const bool cleanup = (std::atexit(removeScratch), true);
+  (void)cleanup;
   return dir;
 }
 
