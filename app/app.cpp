@@ -76,10 +76,18 @@ bool parseOptions(int argc, char** argv, AppOptions& o, std::string& err) {
       if (!value(o.content)) return false;
     } else if (a == "--window") {
       if (!value(v)) return false;
+      // Digits, "x", digits and nothing else.
       int w = 0, h = 0;
-      char x = 0;
-      if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64 ||
-          w > 10000 || h > 10000)
+      const size_t x = v.find('x');
+      auto digits = [](const std::string& d) {
+        return !d.empty() && d.size() <= 5 &&
+               d.find_first_not_of("0123456789") == std::string::npos;
+      };
+      if (x != std::string::npos && digits(v.substr(0, x)) && digits(v.substr(x + 1))) {
+        w = std::stoi(v.substr(0, x));
+        h = std::stoi(v.substr(x + 1));
+      }
+      if (w < 64 || h < 64 || w > 10000 || h > 10000)
         return err = "bad --window " + v + " (expected WxH, e.g. 540x900)", false;
       o.windowWidth = w;
       o.windowHeight = h;
@@ -155,14 +163,18 @@ bool setupWorld(World& w, const AppOptions& o, std::string& err) {
   setupEngine(w);
   registerGame(w);
   // Scenarios answer requests from their own table; every other run talks to the network.
-  if (o.testRun)
+  // Downloaded pictures decode off the frame loop, except in scenarios, which stay
+  // deterministic frame by frame.
+  if (o.testRun) {
     Http::setTransport(w, std::make_unique<FakeHttpTransport>());
-  else
+  } else {
 #ifdef OVELSPIRE_HAS_WEB
     useFetchTransport(w);
 #else
     useCurlTransport(w);
 #endif
+    Http::setBackgroundDecoding(w, true);
+  }
 
   return w.loadCatalogue(err);
 }

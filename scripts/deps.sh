@@ -10,6 +10,7 @@ packages=(
   libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev libcpp-httplib-dev
   libvorbis-dev
   librsvg2-bin xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()

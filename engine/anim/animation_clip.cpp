@@ -14,11 +14,7 @@ namespace ov {
 namespace {
 
 bool finiteNumber(const Json& j, float& out) {
-  if (!j.is_number()) return false;
-  const double d = j.get<double>();
-  if (!std::isfinite(d)) return false;
-  out = static_cast<float>(d);
-  return true;
+  return jsonFloat(j, out);
 }
 
 bool onlyKeys(const Json& j, std::initializer_list<const char*> allowed, std::string& err) {

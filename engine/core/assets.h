@@ -52,6 +52,12 @@ class AssetStore {
     if (asset) cache_[key] = asset;
     return asset;
   }
+  // Drops every cached asset loaded from `path` (whatever its type), so the next get reads the
+  // file again. Holders keep their copies. O(log n) per type.
+  void forget(const std::string& path) {
+    for (auto it = cache_.begin(); it != cache_.end();)
+      it = it->first.second == path ? cache_.erase(it) : std::next(it);
+  }
   // Puts an asset in the cache under a path (assets made in code, tests).
   template <class A>
   void put(const std::string& path, std::shared_ptr<A> asset) {

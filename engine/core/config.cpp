@@ -1,30 +1,18 @@
 #include "engine/core/config.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/core/json_file.h"
 
 namespace ov {
 
 bool Config::load(const std::filesystem::path& file, std::string& err) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    err = "cannot read " + file.string();
+  nlohmann::json j;
+  if (!readJsonFile(file.string(), j, err)) return false;
+  if (!j.is_object()) {
+    err = file.string() + ": not a JSON object";
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    auto j = nlohmann::json::parse(text.str(), nullptr, true, true);
-    if (!j.is_object()) {
-      err = file.string() + ": not a JSON object";
-      return false;
-    }
-    json_ = std::move(j);
-    return true;
-  } catch (const nlohmann::json::parse_error& e) {
-    err = file.string() + ": " + e.what();
-    return false;
-  }
+  json_ = std::move(j);
+  return true;
 }
 
 const nlohmann::json* Config::find(const std::string& path) const {

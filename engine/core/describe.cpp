@@ -96,17 +96,23 @@ bool FieldTraits<int>::load(int& out, const Json& j, LoadContext&, std::string& 
   return false;
 }
 
+bool jsonFloat(const Json& j, float& out) {
+  if (!j.is_number()) return false;
+  const double v = j.get<double>();
+  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(v);
+  return true;
+}
+
 bool FieldTraits<float>::load(float& out, const Json& j, LoadContext&, std::string& err) {
   if (!j.is_number()) {
     err = "expected a number";
     return false;
   }
-  const double v = j.get<double>();
-  if (!std::isfinite(v)) {
+  if (!jsonFloat(j, out)) {
     err = "expected a finite number";
     return false;
   }
-  out = static_cast<float>(v);
   return true;
 }
 
@@ -141,11 +147,10 @@ bool numbers(const Json& j, size_t min, size_t max, float* out, std::string& err
     return false;
   }
   for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) {
-      err = "expected a number at [" + std::to_string(i) + "]";
+    if (!jsonFloat(j[i], out[i])) {
+      err = "expected a finite number at [" + std::to_string(i) + "]";
       return false;
     }
-    out[i] = j[i].get<float>();
   }
   return true;
 }

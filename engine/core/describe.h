@@ -269,6 +269,10 @@ struct PlainCopy {
   static void copy(F& dst, const F& src, CopyContext&) { dst = src; }
 };
 
+// A JSON number that is finite as a float (1e300 is a double but not a float); false for
+// anything else, `out` untouched.
+bool jsonFloat(const Json& j, float& out);
+
 template <>
 struct FieldTraits<int> : PlainCopy<int> {
   static const char* name() { return "integer"; }

@@ -1,38 +1,12 @@
 #include "engine/core/scene_loader.h"
 
-#include <fstream>
+#include <algorithm>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "engine/core/world.h"
 
 namespace ov {
-
-bool parseJsonText(const std::string& text, Json& out, std::string& err) {
-  try {
-    out = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    return true;
-  } catch (const Json::parse_error& e) {
-    err = e.what();
-    return false;
-  }
-}
-
-bool readJsonFile(const std::string& file, Json& out, std::string& err) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    err = "cannot read " + file;
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!parseJsonText(text.str(), out, err)) {
-    err = file + ": " + err;
-    return false;
-  }
-  return true;
-}
 
 namespace {
 
@@ -51,10 +25,22 @@ class Builder {
     errors.push_back(label_ + ": " + place + ": " + what);
   }
 
-  std::shared_ptr<GameObject> object(const Json& j, const std::string& place,
-                                     const std::string& parentPath) {
+  std::shared_ptr<GameObject> root(const Json& j, size_t index) {
+    place_ = "objects[" + std::to_string(index) + "]";
+    path_.clear();
+    return object(j, 1);
+  }
+
+  // Builds the object at `j`, whose place in the file is `place_` and whose parent's path of
+  // names is `path_`; both grow while its children are built and shrink back after.
+  std::shared_ptr<GameObject> object(const Json& j, int depth) {
+    const std::string& place = place_;
     if (!j.is_object()) {
       error(place, "expected an object");
+      return nullptr;
+    }
+    if (depth > kMaxSceneDepth) {
+      error(place, "objects nested deeper than " + std::to_string(kMaxSceneDepth) + " levels");
       return nullptr;
     }
     std::string name = "GameObject";
@@ -65,66 +51,78 @@ class Builder {
         error(place + ".name", "expected text");
     }
     auto o = std::make_shared<GameObject>(world_, name);
-    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    paths_.emplace(path, o.get());  // the first object with a path keeps it
+    const size_t pathSize = path_.size();
+    if (!path_.empty()) path_ += '/';
+    path_ += name;
+    paths_.emplace(path_, o.get());  // the first object with a path keeps it
 
     float v[3];
-    for (auto& [key, value] : j.items()) {
-      const std::string at = place + "." + key;
+    const size_t placeSize = place_.size();
+    for (auto& item : j.items()) {
+      const std::string& key = item.key();
+      const Json& value = item.value();
       if (key == "name") continue;
+      place_.resize(placeSize);
+      auto at = [&] { return place_ + "." + key; };  // built only for a report
       if (key == "id") {
         if (!value.is_string() || value.get<std::string>().empty()) {
-          error(at, "expected a non-empty id");
+          error(at(), "expected a non-empty id");
         } else if (!ids_.emplace(value.get<std::string>(), o.get()).second) {
-          error(at, "duplicate id '" + value.get<std::string>() + "'");
+          error(at(), "duplicate id '" + value.get<std::string>() + "'");
         }
       } else if (key == "tag") {
         if (value.is_string())
           o->setTag(value.get<std::string>());
         else
-          error(at, "expected text");
+          error(at(), "expected text");
       } else if (key == "active") {
         if (value.is_boolean())
           o->setActive(value.get<bool>());
         else
-          error(at, "expected true or false");
+          error(at(), "expected true or false");
       } else if (key == "survivesLoads") {
         if (value.is_boolean())
           o->setSurvivesLoads(value.get<bool>());
         else
-          error(at, "expected true or false");
+          error(at(), "expected true or false");
       } else if (key == "position" || key == "scale") {
         const bool scale = key == "scale";
         v[0] = v[1] = 0;
         v[2] = scale ? 1 : 0;
         if (!vec(value, v)) {
-          error(at, "expected [x, y] or [x, y, z]");
+          error(at(), "expected [x, y] or [x, y, z]");
         } else if (scale) {
           o->setLocalScale({v[0], v[1], v[2]});
         } else {
           o->setLocalPosition({v[0], v[1], v[2]});
         }
       } else if (key == "rotation") {
-        if (value.is_number())
-          o->setLocalRotation(value.get<float>());
+        if (float r = 0; jsonFloat(value, r))
+          o->setLocalRotation(r);
         else
-          error(at, "expected a number of degrees");
+          error(at(), "expected a number of degrees");
       } else if (key == "components") {
-        components(*o, value, at);
+        components(*o, value, at());
       } else if (key == "children") {
         if (!value.is_array()) {
-          error(at, "expected an array");
+          error(at(), "expected an array");
           continue;
         }
-        for (size_t i = 0; i < value.size(); ++i) {
-          auto child = object(value[i], at + "[" + std::to_string(i) + "]", path);
+        bool deeper = false;
+        for (size_t i = 0; i < value.size() && !deeper; ++i) {
+          place_.resize(placeSize);
+          place_ += ".children[" + std::to_string(i) + "]";
+          auto child = object(value[i], depth + 1);
+          deeper = depth + 1 > kMaxSceneDepth;  // one report for the level, not one a child
           if (!child) continue;
           child->setParent(o.get(), false);
         }
       } else {
-        error(at, "unknown key");
+        error(at(), "unknown key");
       }
     }
+    place_.resize(placeSize);
+    path_.resize(pathSize);
     return o;
   }
 
@@ -185,14 +183,15 @@ class Builder {
   static bool vec(const Json& j, float* v) {
     if (!j.is_array() || j.size() < 2 || j.size() > 3) return false;
     for (size_t i = 0; i < j.size(); ++i) {
-      if (!j[i].is_number()) return false;
-      v[i] = j[i].get<float>();
+      if (!jsonFloat(j[i], v[i])) return false;
     }
     return true;
   }
 
   World& world_;
   std::string label_;
+  std::string place_;  // the place of the object being built ("objects[0].children[2]")
+  std::string path_;   // the names from its root to its parent ("Panel/Row")
   std::map<std::string, GameObject*> ids_;
   std::map<std::string, GameObject*> paths_;
   std::vector<PendingComponent> pending_;
@@ -211,7 +210,7 @@ SceneBuild buildScene(World& world, const Json& doc, const std::string& label) {
     if (key != "objects") b.error(key, "unknown key");
   const Json& list = doc["objects"];
   for (size_t i = 0; i < list.size(); ++i) {
-    auto o = b.object(list[i], "objects[" + std::to_string(i) + "]", "");
+    auto o = b.root(list[i], i);
     if (o) out.roots.push_back(o);
   }
   b.fields();
@@ -237,12 +236,19 @@ std::shared_ptr<Prefab> AssetTraits<Prefab>::load(World& world, const std::strin
   auto prefab = std::make_shared<Prefab>();
   prefab->json = doc["objects"][0];
   prefab->file = std::filesystem::path(file).filename().string();
-  // Validate by building once. A prefab that names itself (directly or through others) is
-  // validated by its outermost load.
+  // Validate by building once. A prefab met again while it is being validated contains
+  // itself (directly or through others): every copy would hold another copy, so refuse it.
   auto& busy = world.prefabsInProgress();
-  if (!busy.insert(file).second) return prefab;
+  if (std::find(busy.begin(), busy.end(), file) != busy.end()) {
+    err.clear();
+    for (auto it = std::find(busy.begin(), busy.end(), file); it != busy.end(); ++it)
+      err += std::filesystem::path(*it).filename().string() + " -> ";
+    err += prefab->file + ": a prefab may not contain itself";
+    return nullptr;
+  }
+  busy.push_back(file);
   SceneBuild b = buildScene(world, doc, prefab->file);
-  busy.erase(file);
+  busy.pop_back();
   if (!b.ok()) {
     err.clear();
     for (auto& e : b.errors) err += (err.empty() ? "" : "; ") + e;

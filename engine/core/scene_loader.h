@@ -18,7 +18,8 @@
 // Building is all or nothing: every bad entry (unknown key, class or field, a value of the
 // wrong type, a reference to nothing, a duplicate id, a missing asset, a component that its
 // class's own check refuses: ClassInfo::check) is reported as
-// "<file>: objects[4].components[2].Parent: <reason>" and nothing is built.
+// "<file>: objects[4].components[2].Parent: <reason>" and nothing is built. Objects nest at
+// most kMaxSceneDepth levels (a root is level 1); deeper ones are refused as a bad entry.
 #pragma once
 
 #include <memory>
@@ -27,6 +28,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/describe.h"
+#include "engine/core/json_file.h"
 
 namespace ov {
 
@@ -46,15 +48,14 @@ struct AssetTraits<Prefab> {
   static std::shared_ptr<Prefab> load(World& world, const std::string& file, std::string& err);
 };
 
+// No real scene nests objects this deep; the limit keeps the loader's recursion short.
+constexpr int kMaxSceneDepth = 64;
+
 struct SceneBuild {
   std::vector<std::shared_ptr<GameObject>> roots;
   std::vector<std::string> errors;
   bool ok() const { return errors.empty(); }
 };
-
-// Parses JSON text with comments; false with a reason (line and column) in `err`.
-bool parseJsonText(const std::string& text, Json& out, std::string& err);
-bool readJsonFile(const std::string& file, Json& out, std::string& err);
 
 // Builds detached objects from a document with "objects"; `label` names the file in errors.
 SceneBuild buildScene(World& world, const Json& doc, const std::string& label);

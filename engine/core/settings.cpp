@@ -3,13 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
+
+#include "engine/core/json_file.h"
 
 namespace ov {
 
@@ -28,40 +29,62 @@ void Settings::open(fs::path file, Logger log) {
   values_.clear();
   dirty_ = false;
   writable_ = true;
+  failing_ = false;
+  failedWrites_ = 0;
   std::error_code ec;
-  if (!fs::exists(file_, ec)) return;
-  std::ifstream in(file_, std::ios::binary);
-  if (!in) {
-    setAside("cannot be read");
-    return;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  in.close();
-  nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    setAside("is not a settings file");
+  if (!fs::exists(fs::symlink_status(file_, ec)) && !fs::exists(file_, ec)) return;
+  std::string text, why;
+  if (!readTextFile(file_.string(), kMaxTextFileBytes, text, why)) {
+    setAside("cannot be read (" + why + ")");
     return;
   }
   std::map<std::string, int32_t> values;
-  for (auto& [key, v] : j.items()) {
-    if (!v.is_number_integer() || v.get<long long>() < std::numeric_limits<int32_t>::min() ||
-        v.get<long long>() > std::numeric_limits<int32_t>::max()) {
-      setAside("holds a value that is not a 32-bit integer at '" + key + "'");
-      return;
-    }
-    values[key] = static_cast<int32_t>(v.get<long long>());
+  if (!parse(text, values, why)) {
+    setAside(why);
+    return;
   }
   values_ = std::move(values);
 }
 
+std::string Settings::format(const std::map<std::string, int32_t>& values) {
+  nlohmann::json j = nlohmann::json::object();
+  for (auto& [k, v] : values) j[k] = v;
+  return j.dump(1) + "\n";
+}
+
+bool Settings::parse(const std::string& text, std::map<std::string, int32_t>& out,
+                     std::string& why) {
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    why = "is not a settings file";
+    return false;
+  }
+  out.clear();
+  for (auto& [key, v] : j.items()) {
+    // Unsigned numbers are their own kind: 18446744073709551615 is not -1.
+    const bool fits = v.is_number_unsigned()
+                          ? v.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())
+                          : v.is_number_integer() &&
+                                v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                v.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+    if (!fits) {
+      why = "holds a value that is not a 32-bit integer at '" + key + "'";
+      return false;
+    }
+    out[key] = static_cast<int32_t>(v.get<int64_t>());
+  }
+  return true;
+}
+
 void Settings::setAside(const std::string& why) {
-  fs::path bad = file_;
-  bad += ".bad";
+  // The first free name of .bad, .bad2, .bad3, ...: counting goes on for as long as it takes,
+  // so no earlier copy is ever replaced.
   std::error_code ec;
-  for (int n = 2; fs::exists(bad, ec) && n < 1000; ++n) {
+  fs::path bad;
+  for (unsigned long n = 1;; ++n) {
     bad = file_;
-    bad += ".bad" + std::to_string(n);
+    bad += n == 1 ? ".bad" : ".bad" + std::to_string(n);
+    if (!fs::exists(fs::symlink_status(bad, ec))) break;
   }
   fs::rename(file_, bad, ec);
   if (ec) {
@@ -88,6 +111,13 @@ void Settings::setInt(const std::string& key, int32_t value) {
   dirty_ = true;
 }
 
+bool Settings::flushDue(double now) {
+  now_ = now;
+  if (!dirty_) return true;
+  if (failing_ && now < nextTry_) return false;
+  return flush();
+}
+
 bool Settings::flush() {
   if (!dirty_) return true;
   if (file_.empty()) {
@@ -95,15 +125,34 @@ bool Settings::flush() {
     return true;
   }
   if (!writable_) return false;
-  nlohmann::json j = nlohmann::json::object();
-  for (auto& [k, v] : values_) j[k] = v;
-  const std::string text = j.dump(1) + "\n";
+  std::string why;
+  if (!write(why)) {
+    ++failedWrites_;
+    // Once a second at first, doubling to once a minute; only the first failure is logged.
+    retryDelay_ = failing_ ? std::min(retryDelay_ * 2, kMaxRetryDelay) : 1.0;
+    nextTry_ = now_ + retryDelay_;
+    if (!failing_ && log_)
+      log_("settings: cannot write " + file_.string() + ": " + why +
+           "; keeping the values in memory and trying again later");
+    failing_ = true;
+    return false;
+  }
+  if (failing_ && log_)
+    log_("settings: " + file_.string() + " written again after " + std::to_string(failedWrites_) +
+         " failed attempts");
+  failing_ = false;
+  dirty_ = false;
+  return true;
+}
+
+bool Settings::write(std::string& why) {
+  const std::string text = format(values_);
   std::error_code ec;
   fs::create_directories(file_.parent_path(), ec);
   fs::path tmp = file_;
   tmp += ".tmp";
   auto fail = [&](const std::string& what) {
-    if (log_) log_("settings: cannot write " + file_.string() + ": " + what);
+    why = what;
     ::unlink(tmp.c_str());
     return false;
   };
@@ -124,7 +173,6 @@ bool Settings::flush() {
   }
   ::close(fd);
   if (std::rename(tmp.c_str(), file_.c_str()) != 0) return fail("rename failed");
-  dirty_ = false;
   return true;
 }
 

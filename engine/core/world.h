@@ -143,8 +143,9 @@ class World {
     return *std::static_pointer_cast<T>(slot);
   }
 
-  // The scene loader's guard against prefabs that name themselves.
-  std::set<std::string>& prefabsInProgress() { return prefabsInProgress_; }
+  // The scene loader's guard against prefabs that contain themselves: the files being
+  // validated, outermost first.
+  std::vector<std::string>& prefabsInProgress() { return prefabsInProgress_; }
 
  private:
   friend class GameObject;
@@ -187,7 +188,7 @@ class World {
   std::map<std::string, std::string> catalogue_;
   std::string sceneName_;
   std::string pendingScene_;
-  std::set<std::string> prefabsInProgress_;
+  std::vector<std::string> prefabsInProgress_;
   std::map<std::type_index, std::shared_ptr<void>> runState_;
 };
 

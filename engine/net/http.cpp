@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 
 #include "engine/core/component.h"
 #include "engine/core/config.h"
@@ -26,10 +27,8 @@ std::string checkAddress(const std::string& url) {
   return "unsupported address (only http and https): " + url;
 }
 
-// Decodes a downloaded picture within the side cap; false with a reason in `err`.
-bool decodePicture(World& world, const std::string& bytes, int maxSide, Image& out,
-                   std::string& err) {
-  int w = 0, h = 0;
+// Checks a downloaded picture's header against the side cap; false with a reason in `err`.
+bool checkPictureHeader(const std::string& bytes, int maxSide, int& w, int& h, std::string& err) {
   if (!pictureSize(bytes, w, h, err)) {
     err = "bad picture: " + err;
     return false;
@@ -39,13 +38,14 @@ bool decodePicture(World& world, const std::string& bytes, int maxSide, Image& o
           std::to_string(maxSide);
     return false;
   }
-  ImageCodec* codec = world.imageCodec();
-  if (!codec) {
-    err = "no picture decoder";
-    return false;
-  }
+  return true;
+}
+
+// Decodes a picture whose header said w x h; any thread. False with a reason in `err`.
+bool decodeChecked(ImageCodec& codec, const std::string& bytes, int w, int h, Image& out,
+                   std::string& err) {
   std::string why;
-  if (!codec->decode(bytes, out, why)) {
+  if (!codec.decode(bytes, out, why)) {
     err = "bad picture: " + why;
     return false;
   }
@@ -103,10 +103,19 @@ HttpRequestId Http::getImage(Component& owner, const std::string& url, HttpImage
 void Http::cancel(World& world, HttpRequestId id) {
   Http* http = of(world);
   if (!http) return;
+  if (auto d = http->decoding_.find(id); d != http->decoding_.end()) {
+    http->abandoned_.push_back(std::move(d->second.result));
+    http->decoding_.erase(d);
+    return;
+  }
   auto it = http->requests_.find(id);
   if (it == http->requests_.end()) return;
   if (it->second.started && http->transport_) http->transport_->cancel(id);
   http->requests_.erase(it);
+}
+
+void Http::setBackgroundDecoding(World& world, bool background) {
+  if (Http* http = of(world)) http->backgroundDecoding_ = background;
 }
 
 void Http::setTransport(World& world, std::unique_ptr<HttpTransport> transport) {
@@ -152,6 +161,14 @@ HttpRequestId Http::begin(Component& owner, const std::string& url, bool picture
 }
 
 void Http::dropDeadOwners() {
+  for (auto it = decoding_.begin(); it != decoding_.end();) {
+    if (it->second.request.owner) {
+      ++it;
+      continue;
+    }
+    abandoned_.push_back(std::move(it->second.result));
+    it = decoding_.erase(it);
+  }
   for (auto it = requests_.begin(); it != requests_.end();) {
     if (it->second.owner) {
       ++it;
@@ -163,8 +180,17 @@ void Http::dropDeadOwners() {
 }
 
 void Http::lateUpdate(World& world) {
-  if (requests_.empty()) return;
+  // Decodes of dropped requests are let go of once done, never waited for here.
+  abandoned_.erase(std::remove_if(abandoned_.begin(), abandoned_.end(),
+                                  [](std::future<Decoded>& f) {
+                                    return f.wait_for(std::chrono::seconds(0)) ==
+                                           std::future_status::ready;
+                                  }),
+                   abandoned_.end());
+  if (requests_.empty() && decoding_.empty()) return;
   dropDeadOwners();
+  finishDecodes();
+  if (requests_.empty()) return;
   std::vector<HttpTransferResult> done;
   done.swap(failedEarly_);
   if (transport_) transport_->poll(world.time().realDelta, done);
@@ -174,11 +200,34 @@ void Http::lateUpdate(World& world) {
     if (it == requests_.end()) continue;
     Request request = std::move(it->second);
     requests_.erase(it);
-    complete(world, request, result);
+    complete(world, result.id, request, result);
   }
 }
 
-void Http::complete(World& world, Request& request, HttpTransferResult& result) {
+void Http::finishDecodes() {
+  // Completions may cancel other requests or destroy owners: collect the ready ids first.
+  std::vector<HttpRequestId> ready;
+  for (auto& [id, d] : decoding_)
+    if (d.result.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+      ready.push_back(id);
+  for (HttpRequestId id : ready) {
+    auto it = decoding_.find(id);
+    if (it == decoding_.end()) continue;
+    Decoding d = std::move(it->second);
+    decoding_.erase(it);
+    if (!d.request.owner) continue;
+    Decoded decoded = d.result.get();
+    HttpImageResult r;
+    r.url = std::move(d.request.url);
+    r.status = d.status;
+    r.image = std::move(decoded.image);
+    r.error = std::move(decoded.error);
+    r.ok = r.error.empty();
+    if (d.request.onImage) d.request.onImage(std::move(r));
+  }
+}
+
+void Http::complete(World& world, HttpRequestId id, Request& request, HttpTransferResult& result) {
   if (!request.owner) return;
   std::string error = std::move(result.error);
   if (error.empty() && (result.status < 200 || result.status >= 300))
@@ -197,10 +246,27 @@ void Http::complete(World& world, Request& request, HttpTransferResult& result) 
     if (request.onText) request.onText(std::move(r));
     return;
   }
+  int w = 0, h = 0;
+  std::shared_ptr<ImageCodec> codec = world.sharedImageCodec();
+  if (error.empty() && checkPictureHeader(result.body, request.limits.maxImageSide, w, h, error) &&
+      !codec)
+    error = "no picture decoder";
+  if (error.empty() && backgroundDecoding_) {
+    Decoding d;
+    d.status = result.status;
+    d.result = std::async(std::launch::async, [codec, bytes = std::move(result.body), w, h] {
+      Decoded out;
+      decodeChecked(*codec, bytes, w, h, out.image, out.error);
+      return out;
+    });
+    d.request = std::move(request);
+    decoding_.emplace(id, std::move(d));
+    return;
+  }
   HttpImageResult r;
   r.url = std::move(request.url);
   r.status = result.status;
-  if (error.empty()) decodePicture(world, result.body, request.limits.maxImageSide, r.image, error);
+  if (error.empty()) decodeChecked(*codec, result.body, w, h, r.image, error);
   r.ok = error.empty();
   r.error = std::move(error);
   if (request.onImage) request.onImage(std::move(r));

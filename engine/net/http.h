@@ -24,15 +24,22 @@
 // a bad picture, an unsupported address) completes the request with ok == false and a reason
 // in `error`; nothing here throws, and the only log line is for a World without Http.
 //
-// Pictures are PNG or JPEG, decoded with the World's ImageCodec (World::setImageCodec).
+// Pictures are PNG or JPEG, decoded with the World's ImageCodec (World::setImageCodec). The
+// header (format, width and height within the cap) is checked on the main thread when the
+// bytes arrive. The decode itself runs inline by default, so headless runs stay
+// deterministic; with setBackgroundDecoding (the desktop game) it runs on a thread of its
+// own and the completion comes in the first frame after it is done: the frame loop never
+// waits on a decode. A request whose owner goes away while its picture decodes is dropped
+// at once; its decode finishes unseen (the Http subsystem waits for such decodes only when
+// it is destroyed).
 //
 // Costs: starting a request is O(log n); a frame polls the transport once and scans the
-// requests in flight once for destroyed owners, O(n). Decoding runs on the main thread when
-// the picture has arrived.
+// requests in flight once for destroyed owners, O(n); a background decode costs one thread.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -104,8 +111,12 @@ class Http : public Subsystem {
   static void setTransport(World& world, std::unique_ptr<HttpTransport> transport);
   HttpTransport* transport() const { return transport_.get(); }
 
-  // Requests started and not yet completed or dropped.
-  size_t inFlight() const { return requests_.size(); }
+  // Decode downloaded pictures on a thread of their own (true) or inline in the frame that
+  // receives them (false, the default).
+  static void setBackgroundDecoding(World& world, bool background);
+
+  // Requests started and not yet completed or dropped (pictures being decoded included).
+  size_t inFlight() const { return requests_.size() + decoding_.size(); }
 
   void lateUpdate(World& world) override;
 
@@ -119,13 +130,26 @@ class Http : public Subsystem {
     HttpImageCallback onImage;
     bool started = false;  // handed to the transport
   };
+  struct Decoded {
+    Image image;
+    std::string error;
+  };
+  struct Decoding {
+    Request request;
+    int status = 0;
+    std::future<Decoded> result;
+  };
   HttpRequestId begin(Component& owner, const std::string& url, bool picture,
                       HttpTextCallback onText, HttpImageCallback onImage);
   void dropDeadOwners();
-  void complete(World& world, Request& request, HttpTransferResult& result);
+  void complete(World& world, HttpRequestId id, Request& request, HttpTransferResult& result);
+  void finishDecodes();
 
   std::unique_ptr<HttpTransport> transport_;
   std::map<HttpRequestId, Request> requests_;
+  std::map<HttpRequestId, Decoding> decoding_;   // pictures decoding on their own thread
+  std::vector<std::future<Decoded>> abandoned_;  // decodes whose request was dropped
+  bool backgroundDecoding_ = false;
   std::vector<HttpTransferResult> failedEarly_;  // refused before reaching the transport
   HttpRequestId nextId_ = 1;
 };

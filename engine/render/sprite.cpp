@@ -40,11 +40,7 @@ bool readRect(const Json& j, PixelRect& out, std::string& err) {
 }
 
 bool readNumber(const Json& j, float& out) {
-  if (!j.is_number()) return false;
-  const double d = j.get<double>();
-  if (!std::isfinite(d)) return false;
-  out = static_cast<float>(d);
-  return true;
+  return jsonFloat(j, out);
 }
 
 bool readPivot(const Json& j, Pivot& out, std::string& err) {

@@ -1,23 +1,48 @@
 #include "engine/xml/xml.h"
 
+#include <algorithm>
+
 namespace ov {
 
 namespace {
 
-void appendText(pugi::xml_node n, std::string& out) {
-  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-    switch (c.type()) {
-      case pugi::node_pcdata:
-      case pugi::node_cdata:
-        out += c.value();
-        break;
-      case pugi::node_element:
-        appendText(c, out);
-        break;
-      default:
-        break;
+// Appends the text under `root` in document order, walking by sibling and parent links so
+// that deep documents need no stack.
+void appendText(pugi::xml_node root, std::string& out) {
+  pugi::xml_node c = root.first_child();
+  while (c) {
+    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) out += c.value();
+    if (c.type() == pugi::node_element && c.first_child()) {
+      c = c.first_child();
+      continue;
     }
+    while (c && c != root && !c.next_sibling()) c = c.parent();
+    if (!c || c == root) break;
+    c = c.next_sibling();
   }
+}
+
+// The deepest element nesting under `root`, walked the same way.
+size_t elementDepth(pugi::xml_node root) {
+  size_t depth = 0, deepest = 0;
+  pugi::xml_node c = root.first_child();
+  while (c) {
+    if (c.type() == pugi::node_element) {
+      deepest = std::max(deepest, depth + 1);
+      if (c.first_child()) {
+        c = c.first_child();
+        ++depth;
+        continue;
+      }
+    }
+    while (c && c != root && !c.next_sibling()) {
+      c = c.parent();
+      --depth;
+    }
+    if (!c || c == root) break;
+    c = c.next_sibling();
+  }
+  return deepest;
 }
 
 }  // namespace
@@ -85,6 +110,10 @@ std::optional<XmlDocument> XmlDocument::parse(const std::string& text, std::stri
   }
   if (elements != 1) {
     err = "not well-formed XML: " + std::to_string(elements) + " root elements";
+    return std::nullopt;
+  }
+  if (elementDepth(doc.doc_->root()) > kMaxDepth) {
+    err = "refused XML: elements nested deeper than " + std::to_string(kMaxDepth) + " elements";
     return std::nullopt;
   }
   return doc;

@@ -15,7 +15,11 @@
 // an entity that XML does not define ("&nbsp;") is kept as written. A document with a
 // DOCTYPE is refused whole, so no entity declaration is ever read or expanded.
 //
-// Costs: parse is linear in the text; child(i) walks i siblings; text() walks the subtree.
+// Elements nest at most kMaxDepth levels (the root is level 1); deeper documents are refused
+// by parse, so nothing built on them recurses deeply.
+//
+// Costs: parse is linear in the text; child(i) walks i siblings; text() walks the subtree
+// without recursing.
 #pragma once
 
 #include <memory>
@@ -42,6 +46,7 @@ class XmlNode {
 
 class XmlDocument {
  public:
+  static constexpr size_t kMaxDepth = 256;  // no feed or record comes near
   // Parses `text`; nullopt with a reason and its character offset in `err` when it is not
   // well-formed XML.
   static std::optional<XmlDocument> parse(const std::string& text, std::string& err);

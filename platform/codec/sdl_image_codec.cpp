@@ -34,6 +34,30 @@ bool peekPNG(const std::string& b, int& w, int& h) {
   return true;
 }
 
+// Walks the chunks after the signature: each must fit inside the data (length, type, data,
+// CRC), IHDR first, at least one IDAT, and IEND last. The PNG library reads a chunk's length
+// as given and, fed short data, may loop on reads that return nothing; so only data whose
+// every chunk is there reaches it. Empty when fine, else the reason. O(number of chunks).
+std::string checkPNGChunks(const std::string& b) {
+  size_t at = 8;
+  bool first = true, data = false;
+  while (true) {
+    if (b.size() - at < 12) return "PNG data ends inside a chunk";
+    const uint32_t length = be32(b, at);
+    if (length > 0x7FFFFFFFu) return "PNG chunk length over 2^31";
+    if (b.size() - at - 12 < length) return "PNG chunk runs past the end of the data";
+    const std::string type = b.substr(at + 4, 4);
+    for (char c : type)
+      if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+        return "PNG chunk type is not letters";
+    if (first && (type != "IHDR" || length != 13)) return "PNG does not start with IHDR";
+    first = false;
+    if (type == "IDAT") data = true;
+    at += 12 + static_cast<size_t>(length);
+    if (type == "IEND") return data ? "" : "PNG has no image data";
+  }
+}
+
 bool isFrameMarker(int m) {
   // SOF0..SOF15, leaving out DHT (C4), JPG (C8) and DAC (CC).
   return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
@@ -120,12 +144,21 @@ bool SdlImageCodec::decode(const std::string& bytes, Image& out, std::string& er
     err = "picture data of " + std::to_string(bytes.size()) + " bytes is too large";
     return false;
   }
+  if (format == ImageFormat::PNG) {
+    if (std::string why = checkPNGChunks(bytes); !why.empty()) {
+      err = "cannot decode PNG: " + why;
+      return false;
+    }
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) {
     err = "cannot read picture data: " + sdlError();
     return false;
   }
-  SurfacePtr loaded(IMG_LoadTyped_RW(rw, 1, format == ImageFormat::PNG ? "PNG" : "JPG"));
+  // The format's own loader: IMG_LoadTyped_RW would try every format whose signature it
+  // finds in the data (SVG's is "<svg" anywhere), whatever type it is given.
+  SurfacePtr loaded(format == ImageFormat::PNG ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw));
+  SDL_RWclose(rw);
   if (!loaded) {
     err = std::string("cannot decode ") + (format == ImageFormat::PNG ? "PNG" : "JPEG") + ": " +
           sdlError();

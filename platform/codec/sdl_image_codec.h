@@ -4,11 +4,17 @@
 // Decoding reads the picture's size from its header first and refuses pictures wider or
 // taller than the limit (setMaxSide, default 8192 pixels) before any pixel memory is taken,
 // so a small file claiming a huge picture cannot exhaust memory. Only PNG and JPEG bytes are
-// accepted; anything else, truncated or corrupt data included, gives false and a reason.
+// accepted, each handed to its own decoder only (the library's other readers, SVG among them,
+// never see the data); anything else, truncated or corrupt data included, gives false and a
+// reason.
+// A PNG's chunks are walked before decoding: each must lie wholly inside the data, IHDR
+// first and IEND last, so short or lying data fails at once instead of reaching a library
+// that loops on short reads. JPEG data that ends early is ended by the library itself.
 // Decoded pixels are RGBA8, rows top to bottom, whatever the file's own pixel format.
 //
 // Costs: a decode is the library's decode plus one conversion pass; files are read whole into
-// memory (at most 64 MB). Thread-safe only as far as SDL2_image is: use from the main thread.
+// memory (at most 64 MB). decode may run on any thread, several at once (each call has its
+// own reader; SDL keeps its error text per thread); Http decodes downloads on threads.
 #pragma once
 
 #include <string>

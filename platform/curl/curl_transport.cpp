@@ -1,12 +1,21 @@
 #include "platform/curl/curl_transport.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 
 namespace ov {
+
+using Clock = std::chrono::steady_clock;
 
 struct CurlHttpTransport::Transfer {
   HttpTransferId id = 0;
   CURL* easy = nullptr;
+  HttpTransferRequest request;
+  std::string host;  // "scheme://name:port", the key of the per-host cap
+  Clock::time_point started;
+  bool running = false;  // handed to libcurl
   size_t maxBytes = 0;
   bool overCap = false;
   std::string body;
@@ -15,8 +24,34 @@ struct CurlHttpTransport::Transfer {
 
 namespace {
 
-long millis(float seconds) {
-  return std::lround(double(seconds) * 1000.0);
+long millis(double seconds) {
+  return std::max(1L, std::lround(seconds * 1000.0));
+}
+
+// "http://name:port" of an address (the port filled in from the scheme); the address itself
+// when libcurl cannot split it (the transfer then fails in libcurl with the reason).
+std::string hostOf(const std::string& url) {
+  std::string key = url;
+  CURLU* u = curl_url();
+  if (!u) return key;
+  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    char *scheme = nullptr, *host = nullptr, *port = nullptr;
+    curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
+    curl_url_get(u, CURLUPART_HOST, &host, 0);
+    curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT);
+    if (scheme && host) key = std::string(scheme) + "://" + host + ":" + (port ? port : "");
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+  }
+  curl_url_cleanup(u);
+  return key;
+}
+
+std::string seconds(double s) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%g", s);
+  return b;
 }
 
 }  // namespace
@@ -49,8 +84,12 @@ bool CurlHttpTransport::configure(CURL* e, const HttpTransferRequest& r, Transfe
   set(curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L));
   set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L));
   set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L));
-  set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, millis(r.connectTimeout)));
-  set(curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(r.timeout)));
+  // What is left of the time limits, for a transfer that waited for its host.
+  const double waited = std::chrono::duration<double>(Clock::now() - t.started).count();
+  const double left = std::max(0.001, double(r.timeout) - waited);
+  set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                       millis(std::min(double(r.connectTimeout), left))));
+  set(curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(left)));
   set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(r.maxBytes)));
   set(curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
   set(curl_easy_setopt(e, CURLOPT_USERAGENT, "Ovelspire/0.1"));
@@ -64,6 +103,7 @@ bool CurlHttpTransport::configure(CURL* e, const HttpTransferRequest& r, Transfe
 CurlHttpTransport::CurlHttpTransport(int maxConnectionsPerHost) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   multi_ = curl_multi_init();
+  maxPerHost_ = std::max(0, maxConnectionsPerHost);
   if (multi_ && maxConnectionsPerHost > 0)
     curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, long(maxConnectionsPerHost));
 }
@@ -76,26 +116,81 @@ CurlHttpTransport::~CurlHttpTransport() {
 }
 
 void CurlHttpTransport::start(HttpTransferId id, const HttpTransferRequest& request) {
-  auto t = std::make_unique<Transfer>();
-  t->id = id;
-  t->maxBytes = request.maxBytes;
-  t->easy = multi_ ? curl_easy_init() : nullptr;
-  if (!t->easy) {
+  if (!multi_) {
     failed_.push_back({id, 0, {}, "cannot start a transfer (libcurl)"});
     return;
   }
-  if (!configure(t->easy, request, *t)) {
-    curl_easy_cleanup(t->easy);
-    failed_.push_back({id, 0, {}, "libcurl refused the transfer's options"});
-    return;
-  }
-  if (curl_multi_add_handle(multi_, t->easy) != CURLM_OK) {
-    curl_easy_cleanup(t->easy);
-    failed_.push_back({id, 0, {}, "cannot start a transfer (libcurl multi)"});
-    return;
-  }
+  auto t = std::make_unique<Transfer>();
+  t->id = id;
+  t->request = request;
+  t->host = hostOf(request.url);
+  t->started = Clock::now();
+  t->maxBytes = request.maxBytes;
+  Transfer& ref = *t;
   transfers_[id] = std::move(t);
+  if (maxPerHost_ > 0 && busy(ref.host) >= maxPerHost_) {
+    waiting_.push_back(id);
+    return;
+  }
+  if (!launch(ref)) transfers_.erase(id);
+}
+
+int CurlHttpTransport::busy(const std::string& host) const {
+  auto it = running_.find(host);
+  return it == running_.end() ? 0 : it->second;
+}
+
+bool CurlHttpTransport::launch(Transfer& t) {
+  t.easy = curl_easy_init();
+  if (!t.easy) {
+    failed_.push_back({t.id, 0, {}, "cannot start a transfer (libcurl)"});
+    return false;
+  }
+  if (!configure(t.easy, t.request, t)) {
+    curl_easy_cleanup(t.easy);
+    t.easy = nullptr;
+    failed_.push_back({t.id, 0, {}, "libcurl refused the transfer's options"});
+    return false;
+  }
+  if (curl_multi_add_handle(multi_, t.easy) != CURLM_OK) {
+    curl_easy_cleanup(t.easy);
+    t.easy = nullptr;
+    failed_.push_back({t.id, 0, {}, "cannot start a transfer (libcurl multi)"});
+    return false;
+  }
+  t.running = true;
+  ++running_[t.host];
   kick_ = true;
+  return true;
+}
+
+void CurlHttpTransport::serviceQueue(std::vector<HttpTransferResult>& done) {
+  const auto now = Clock::now();
+  for (auto it = waiting_.begin(); it != waiting_.end();) {
+    auto found = transfers_.find(*it);
+    if (found == transfers_.end()) {
+      it = waiting_.erase(it);
+      continue;
+    }
+    Transfer& t = *found->second;
+    const double waited = std::chrono::duration<double>(now - t.started).count();
+    const int inFlight = busy(t.host);
+    if (waited >= t.request.timeout) {
+      done.push_back({t.id,
+                      0,
+                      {},
+                      "timed out after " + seconds(t.request.timeout) +
+                          " s waiting for a connection to " + t.host + " (" +
+                          std::to_string(inFlight) + " already in flight there)"});
+      transfers_.erase(found);
+      it = waiting_.erase(it);
+    } else if (inFlight < maxPerHost_) {
+      it = waiting_.erase(it);
+      if (!launch(t)) transfers_.erase(t.id);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void CurlHttpTransport::poll(float, std::vector<HttpTransferResult>& done) {
@@ -104,6 +199,7 @@ void CurlHttpTransport::poll(float, std::vector<HttpTransferResult>& done) {
     failed_.clear();
   }
   if (transfers_.empty()) return;
+  if (!waiting_.empty()) serviceQueue(done);
   // One poll() over every socket; the transfers are driven only when a socket is ready or
   // one of libcurl's timers (time limits, new transfers, resolver) is due.
   int ready = 0;
@@ -125,6 +221,7 @@ void CurlHttpTransport::poll(float, std::vector<HttpTransferResult>& done) {
     finish(*t, code, done);
     transfers_.erase(id);
   }
+  if (!waiting_.empty()) serviceQueue(done);  // room left by the transfers that ended
 }
 
 void CurlHttpTransport::finish(Transfer& t, int code, std::vector<HttpTransferResult>& done) {
@@ -151,7 +248,8 @@ void CurlHttpTransport::cancel(HttpTransferId id) {
   if (it != transfers_.end()) {
     release(*it->second);
     transfers_.erase(it);
-    return;
+    waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), id), waiting_.end());
+    return;  // a waiting transfer that now has room starts at the next poll
   }
   for (auto f = failed_.begin(); f != failed_.end(); ++f) {
     if (f->id == id) {
@@ -162,6 +260,10 @@ void CurlHttpTransport::cancel(HttpTransferId id) {
 }
 
 void CurlHttpTransport::release(Transfer& t) {
+  if (t.running) {
+    t.running = false;
+    if (--running_[t.host] <= 0) running_.erase(t.host);
+  }
   if (!t.easy) return;
   curl_multi_remove_handle(multi_, t.easy);
   curl_easy_cleanup(t.easy);

@@ -8,10 +8,14 @@
 //   - the request's connect time limit and overall time limit
 //   - the request's size cap: a declared larger body is refused at once, and a body that
 //     grows past the cap aborts the transfer ("body larger than N bytes")
-// At most `maxConnectionsPerHost` connections to one host at a time (0: no limit); further
-// transfers wait inside libcurl for a free, kept-alive connection.
-// Costs: start is one easy handle; a poll is one poll() over the transfers' sockets, plus one
-// curl_multi_perform when a socket is ready or a timer is due (nothing when idle).
+// At most `maxConnectionsPerHost` transfers to one host (scheme, name and port) at a time
+// (0: no limit). Further transfers wait here, in start order, and are handed to libcurl when
+// one to their host ends; the time limit of a waiting transfer counts from its start, and
+// one that runs out while waiting fails with "timed out after 30 s waiting for a connection
+// to http://HOST:PORT (6 already in flight there)". A transfer handed over late gets what is left
+// of its time limit (and at most its connect limit of that to connect). Costs: start is one easy
+// handle; a poll is one poll() over the transfers' sockets, plus one curl_multi_perform when a
+// socket is ready or a timer is due (nothing when idle).
 #pragma once
 
 #include <curl/curl.h>
@@ -44,9 +48,17 @@ class CurlHttpTransport : public HttpTransport {
   static bool configure(CURL* easy, const HttpTransferRequest& request, Transfer& t);
   void finish(Transfer& t, int code, std::vector<HttpTransferResult>& done);
   void release(Transfer& t);
+  int busy(const std::string& host) const;  // transfers to `host` handed to libcurl
+  // Hands a transfer to libcurl (false with the transfer reported failed).
+  bool launch(Transfer& t);
+  // Fails waiting transfers whose time is up, then launches waiting ones that have room.
+  void serviceQueue(std::vector<HttpTransferResult>& done);
 
   CURLM* multi_ = nullptr;
-  std::map<HttpTransferId, std::unique_ptr<Transfer>> transfers_;
+  int maxPerHost_ = 0;
+  std::map<HttpTransferId, std::unique_ptr<Transfer>> transfers_;  // running and waiting
+  std::vector<HttpTransferId> waiting_;                            // in start order
+  std::map<std::string, int> running_;                             // per host
   std::vector<HttpTransferResult> failed_;  // could not start; reported by the next poll
   bool kick_ = false;                       // a transfer was added since the last perform
 };

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "engine/ads/ads.h"
@@ -11,6 +10,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/camera/camera.h"
+#include "engine/core/json_file.h"
 #include "engine/core/world.h"
 #include "engine/net/fake_http.h"
 #include "engine/net/http.h"
@@ -53,6 +53,14 @@ namespace {
 using scenario_text::fmt;
 using scenario_text::joined;
 using scenario_text::number;
+// A number that is whole and within [lo, hi], so that converting it to an integer is exact.
+// Frame counts stop at kMaxFrames, waits at kMaxWait, settings at 32 bits, seeds at 0..2^32-1.
+bool wholeNumber(const std::string& s, double lo, double hi, double& out) {
+  return number(s, out) && out >= lo && out <= hi && out == std::floor(out);
+}
+constexpr double kMaxFrames = 1e7;  // frames one line may step (46 hours of game time)
+constexpr double kMaxWait = 1e5;    // seconds one wait may last
+constexpr double kInt32Min = -2147483648.0, kInt32Max = 2147483647.0;
 // The run's fake HTTP transport, or nullptr when it talks to the network.
 FakeHttpTransport* fakeHttp(World& world) {
   Http* http = Http::of(world);
@@ -88,6 +96,8 @@ ScenarioRunner::ScenarioRunner(World& world, Rebuild rebuild)
 
 void ScenarioRunner::step(int frames) {
   for (int i = 0; i < frames; ++i) {
+    if (frameLimit_ >= 0 && framesRun_ >= frameLimit_) return;
+    ++framesRun_;
     world_.frame(kHeadlessFrame);
     world_.input().pointerDown = world_.input().pointerUp = world_.input().backDown = false;
   }
@@ -123,13 +133,15 @@ void ScenarioRunner::addCoreCommands() {
   };
   c["frames"] = [this](const Args& a, std::string& seen) {
     double n;
-    if (a.size() != 2 || !number(a[1], n) || n < 0) return seen = "usage: frames N", false;
+    if (a.size() != 2 || !wholeNumber(a[1], 0, kMaxFrames, n))
+      return seen = "usage: frames N", false;
     step(static_cast<int>(n));
     return true;
   };
   c["wait"] = [this](const Args& a, std::string& seen) {
     double s;
-    if (a.size() != 2 || !number(a[1], s) || s < 0) return seen = "usage: wait SECONDS", false;
+    if (a.size() != 2 || !number(a[1], s) || s < 0 || s > kMaxWait)
+      return seen = "usage: wait SECONDS", false;
     stepSeconds(static_cast<float>(s));
     return true;
   };
@@ -141,7 +153,8 @@ void ScenarioRunner::addCoreCommands() {
   };
   c["setting"] = [this](const Args& a, std::string& seen) {
     double v;
-    if (a.size() != 3 || !number(a[2], v)) return seen = "usage: setting KEY VALUE", false;
+    if (a.size() != 3 || !wholeNumber(a[2], kInt32Min, kInt32Max, v))
+      return seen = "usage: setting KEY VALUE", false;
     world_.settings().setInt(a[1], static_cast<int32_t>(v));
     return true;
   };
@@ -153,7 +166,8 @@ void ScenarioRunner::addCoreCommands() {
   };
   c["seed"] = [this](const Args& a, std::string& seen) {
     double v;
-    if (a.size() != 2 || !number(a[1], v)) return seen = "usage: seed N", false;
+    if (a.size() != 2 || !wholeNumber(a[1], 0, 4294967295.0, v))
+      return seen = "usage: seed N", false;
     world_.device().seed(static_cast<uint32_t>(v));
     return true;
   };
@@ -163,7 +177,7 @@ void ScenarioRunner::addCoreCommands() {
     if (!o) return seen = "no active object '" + a[1] + "'", false;
     double v;
     Value arg;
-    if (a.size() > 3 && number(a[3], v)) arg = static_cast<int>(v);
+    if (a.size() > 3 && wholeNumber(a[3], kInt32Min, kInt32Max, v)) arg = static_cast<int>(v);
     world_.sendMessage(*o, a[2], arg, true);
     return true;
   };
@@ -296,7 +310,8 @@ void ScenarioRunner::addPointerCommands() {
       fake->answerError(url, joined(a, 3), float(delay));
     } else if (a[1] == "status") {
       double code;
-      if (!number(a[3], code)) return seen = "usage: http status URL CODE [BODY]", false;
+      if (!wholeNumber(a[3], 0, 999, code))
+        return seen = "usage: http status URL CODE [BODY]", false;
       fake->answerStatus(url, int(code), joined(a, 4), float(delay));
     } else {
       return seen = "usage: http text|file|error|status URL VALUE [delay S]", false;
@@ -367,7 +382,8 @@ void ScenarioRunner::addExpectations() {
   };
   e["logcount"] = [this](const Args& a, std::string& seen) {
     double n;
-    if (a.size() < 2 || !number(a[0], n)) return seen = "usage: expect logcount N LINE", false;
+    if (a.size() < 2 || !wholeNumber(a[0], 0, 1e9, n))
+      return seen = "usage: expect logcount N LINE", false;
     const std::string line = joined(a, 1);
     size_t count = 0;
     for (auto& l : world_.device().logLines()) count += l == line;
@@ -395,7 +411,8 @@ void ScenarioRunner::addExpectations() {
   };
   e["setting"] = [this](const Args& a, std::string& seen) {
     double v;
-    if (a.size() != 2 || !number(a[1], v)) return seen = "usage: expect setting KEY VALUE", false;
+    if (a.size() != 2 || !wholeNumber(a[1], kInt32Min, kInt32Max, v))
+      return seen = "usage: expect setting KEY VALUE", false;
     const int32_t got = world_.settings().getInt(a[0]);
     return got == static_cast<int32_t>(v) ? true : (seen = std::to_string(got), false);
   };
@@ -468,7 +485,8 @@ void ScenarioRunner::addExpectations() {
   e["adloads"] = [this](const Args& a, std::string& seen) {
     TestAdNetwork* net = Ads::testNetwork(world_);
     double n;
-    if (!net || a.size() != 1 || !number(a[0], n)) return seen = "usage: expect adloads N", false;
+    if (!net || a.size() != 1 || !wholeNumber(a[0], 0, 1e9, n))
+      return seen = "usage: expect adloads N", false;
     return net->loadsStarted() == int(n) ? true
                                          : (seen = std::to_string(net->loadsStarted()), false);
   };
@@ -492,16 +510,14 @@ void ScenarioRunner::addExpectations() {
 }
 
 int ScenarioRunner::runFile(const std::string& file) {
-  std::ifstream in(file);
-  if (!in) {
-    failure_ = file + ": cannot read the scenario";
+  std::string text, err;
+  if (!readTextFile(file, kMaxTextFileBytes, text, err)) {
+    failure_ = file + ": " + err;
     std::fprintf(stderr, "%s\n", failure_.c_str());
     return 1;
   }
   baseDir_ = std::filesystem::path(file).parent_path().string();
-  std::stringstream text;
-  text << in.rdbuf();
-  return runText(text.str(), file);
+  return runText(text, file);
 }
 
 int ScenarioRunner::runText(const std::string& text, const std::string& label) {
@@ -527,16 +543,20 @@ int ScenarioRunner::runText(const std::string& text, const std::string& label) {
     } else {
       ok = it->second(words, seen);
     }
+    if (ok && frameLimit_ >= 0 && framesRun_ >= frameLimit_) {
+      ok = false;
+      seen = "frame limit of " + std::to_string(frameLimit_) + " reached";
+    }
     if (!ok) {
       std::string trimmed = line;
       while (!trimmed.empty() && (trimmed.back() == '\r' || trimmed.back() == ' '))
         trimmed.pop_back();
       failure_ = label + ":" + std::to_string(number) + ": " + trimmed + "\n  seen: " + seen;
-      std::fprintf(stderr, "FAILED %s\n", failure_.c_str());
+      if (!quiet_) std::fprintf(stderr, "FAILED %s\n", failure_.c_str());
       return 1;
     }
   }
-  std::fprintf(stderr, "passed %s\n", label.c_str());
+  if (!quiet_) std::fprintf(stderr, "passed %s\n", label.c_str());
   return 0;
 }
 

@@ -31,6 +31,11 @@ class ScenarioRunner {
   int runText(const std::string& text, const std::string& label);
   // The message of the failure, if any.
   const std::string& failure() const { return failure_; }
+  // Fails the run ("frame limit of N reached") once it would step more than `frames` frames
+  // in all; negative: no limit (the default). For fuzzing, where long waits are no fault.
+  void setFrameLimit(long frames) { frameLimit_ = frames; }
+  // No "passed"/"FAILED" line on stderr.
+  void setQuiet(bool quiet) { quiet_ = quiet; }
 
  private:
   using Args = std::vector<std::string>;
@@ -62,6 +67,9 @@ class ScenarioRunner {
   Rebuild rebuild_;
   size_t mark_ = 0;                             // log lines before the last `mark`
   std::vector<std::vector<std::string>> http_;  // the `http` lines, replayed by `restart`
+  long frameLimit_ = -1;                        // see setFrameLimit
+  long framesRun_ = 0;                          // frames stepped so far
+  bool quiet_ = false;
 };
 
 // Splits a line into words; "double quotes" keep spaces; # starts a comment outside quotes.

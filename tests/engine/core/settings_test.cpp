@@ -1,9 +1,11 @@
 #include "engine/core/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace ov {
@@ -92,6 +94,101 @@ TEST_F(SettingsFile, UnwritableFolderReportsFailureAndKeepsValuesInMemory) {
   EXPECT_EQ(s.getInt("Scene"), 3);
   EXPECT_FALSE(lines.empty());
   fs::permissions(dir, fs::perms::owner_all);
+}
+
+TEST_F(SettingsFile, ValuesOutsideSigned32BitsAreABadFile) {
+  const char* bad[] = {"{\"A\": 18446744073709551615}", "{\"A\": 4294967295}",
+                       "{\"A\": 2147483648}", "{\"A\": -2147483649}", "{\"A\": 1e400}"};
+  for (const char* text : bad) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(file) << text;
+    lines.clear();
+    Settings s;
+    s.open(file, logger());
+    EXPECT_FALSE(s.has("A")) << text << " read as " << s.getInt("A");
+    EXPECT_EQ(lines.size(), 1u) << text;
+    EXPECT_TRUE(fs::exists(dir / "settings.json.bad")) << text;
+  }
+}
+
+TEST_F(SettingsFile, NoEarlierBadCopyIsEverOverwritten) {
+  fs::create_directories(dir);
+  std::ofstream(dir / "settings.json.bad") << "first";
+  for (int n = 2; n <= 999; ++n)
+    std::ofstream(dir / ("settings.json.bad" + std::to_string(n))) << n;
+  for (const char* text : {"broken one", "broken two"}) {
+    std::ofstream(file) << text;
+    lines.clear();
+    Settings s;
+    s.open(file, logger());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("starting from defaults"), std::string::npos) << lines[0];
+  }
+  EXPECT_EQ(read(dir / "settings.json.bad999"), "999");
+  EXPECT_EQ(read(dir / "settings.json.bad1000"), "broken one");
+  EXPECT_EQ(read(dir / "settings.json.bad1001"), "broken two");
+}
+
+TEST_F(SettingsFile, AFailingWriteIsRetriedWithBackOffAndLoggedOnceThenOnRecovery) {
+  fs::create_directories(dir / "settings.json.tmp");  // a directory in the way: even root fails
+  Settings s;
+  s.open(file, logger());
+  s.setInt("Scene", 3);
+  const double frame = 1.0 / 60;
+  int frames = 0;
+  for (double now = 0; now < 600; now += frame, ++frames) s.flushDue(now);
+  EXPECT_EQ(lines.size(), 1u) << "first: " << (lines.empty() ? "" : lines[0]);
+  // 1 s, doubling to a minute: 0, 1, 3, 7, 15, 31, 63, 123, 183, ... 543.
+  EXPECT_GE(s.failedWrites(), 10);
+  EXPECT_LE(s.failedWrites(), 16);
+  EXPECT_TRUE(s.dirty());
+  EXPECT_EQ(s.getInt("Scene"), 3);
+
+  fs::remove(dir / "settings.json.tmp");
+  for (double now = 600; now < 700; now += frame) s.flushDue(now);
+  EXPECT_FALSE(s.dirty());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[1].find("written again"), std::string::npos) << lines[1];
+  Settings again;
+  again.open(file, logger());
+  EXPECT_EQ(again.getInt("Scene"), 3);
+
+  // A later failure starts the back-off from one second again, and is logged again.
+  fs::create_directories(dir / "settings.json.tmp");
+  s.setInt("Scene", 4);
+  const int before = s.failedWrites();
+  for (double now = 700; now < 702.5; now += frame) s.flushDue(now);
+  EXPECT_EQ(s.failedWrites() - before, 2);  // at 700 and 701
+  EXPECT_EQ(lines.size(), 3u);
+  fs::remove(dir / "settings.json.tmp");
+}
+
+TEST_F(SettingsFile, FilesThatAreNotRegularOrTooLargeAreSetAsideAtOnce) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+      {"a directory", [&] { fs::create_directories(file); }},
+      {"5 MiB of spaces", [&] { std::ofstream(file) << "{" << std::string(5 << 20, ' ') << "}"; }},
+  };
+  for (auto& c : cases) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    c.make();
+    lines.clear();
+    Settings s;
+    s.open(file, logger());
+    ASSERT_EQ(lines.size(), 1u) << c.what;
+    EXPECT_NE(lines[0].find("starting from defaults"), std::string::npos) << lines[0];
+    s.setInt("Scene", 2);
+    EXPECT_TRUE(s.flush()) << c.what;
+    Settings again;
+    again.open(file, logger());
+    EXPECT_EQ(again.getInt("Scene"), 2) << c.what;
+  }
 }
 
 }  // namespace

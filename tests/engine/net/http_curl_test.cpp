@@ -216,5 +216,33 @@ TEST_F(CurlHttp, ConnectionsPerHostAreCappedAndWaitingRequestsStillComplete) {
   EXPECT_EQ(Http::of(w)->inFlight(), 0u);
 }
 
+TEST_F(CurlHttp, ARequestWaitingForAConnectionKeepsItsOwnTimeLimitAndSaysWhy) {
+  Http::setTransport(w, std::make_unique<CurlHttpTransport>(1));
+  auto slow = getText(server.url("/slow.txt"));  // holds the host's only connection
+  ASSERT_TRUE(pumpUntil([&] { return server.held() == 1; }));
+  w.config().set("http.connectTimeout", 0.5);
+  w.config().set("http.timeout", 1.5);
+  const auto started = std::chrono::steady_clock::now();
+  auto waiting = getText(server.url("/hello.txt"));
+  ASSERT_TRUE(pumpFor(waiting));
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+  const HttpTextResult& r = **waiting;
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("timed out after 1.5 s waiting for a connection to http://127.0.0.1:"),
+            std::string::npos)
+      << r.error;
+  EXPECT_EQ(r.error.find("resolve"), std::string::npos) << r.error;
+  EXPECT_GE(took.count(), 1.4);  // its own limit, not the connect limit
+  EXPECT_LE(took.count(), 3.0);
+
+  server.release();
+  ASSERT_TRUE(pumpFor(slow));
+  EXPECT_TRUE((*slow)->ok) << (*slow)->error;
+  // Once the connection is free, the next request goes through.
+  auto after = getText(server.url("/hello.txt"));
+  ASSERT_TRUE(pumpFor(after));
+  EXPECT_TRUE((*after)->ok) << (*after)->error;
+}
+
 }  // namespace
 }  // namespace ov::test

@@ -112,5 +112,28 @@ TEST(Xml, DocumentTypesAndEntityDeclarationsAreRefusedWhole) {
   }
 }
 
+std::string nestedXml(int depth, const std::string& inner) {
+  std::string s;
+  for (int i = 0; i < depth; ++i) s += "<a>";
+  s += inner;
+  for (int i = 0; i < depth; ++i) s += "</a>";
+  return s;
+}
+
+TEST(Xml, NestingIsCappedAndTextWalksWithoutRecursing) {
+  std::string err;
+  auto ok = XmlDocument::parse(nestedXml(XmlDocument::kMaxDepth, "x"), err);
+  ASSERT_TRUE(ok) << err;
+  EXPECT_EQ(ok->child(0).text(), "x");
+  EXPECT_FALSE(XmlDocument::parse(nestedXml(XmlDocument::kMaxDepth + 1, "x"), err));
+  EXPECT_NE(err.find("nested deeper than 256 elements"), std::string::npos) << err;
+  EXPECT_FALSE(XmlDocument::parse(nestedXml(80000, ""), err));
+
+  // text() of a wide tree, in document order, CDATA included and comments left out.
+  auto doc = XmlDocument::parse("<r>a<b>b<c>c</c><!--no--></b><![CDATA[d]]><e/>e</r>", err);
+  ASSERT_TRUE(doc) << err;
+  EXPECT_EQ(doc->child(0).text(), "abcde");
+}
+
 }  // namespace
 }  // namespace ov::test

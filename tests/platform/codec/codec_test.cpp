@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <thread>
+#include <tuple>
 
 #include "platform/codec/sdl_image_codec.h"
 
@@ -160,6 +164,90 @@ std::string jpegHeader(int w, int h) {
   b += char(w & 0xFF);
   b += std::string(12, '\x01');
   return b;
+}
+
+uint32_t crc32(const std::string& bytes) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (unsigned char b : bytes) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+  }
+  return ~c;
+}
+
+std::string be32(uint32_t v) {
+  std::string b;
+  for (int s = 24; s >= 0; s -= 8) b += char((v >> s) & 0xFF);
+  return b;
+}
+
+// A chunk whose length field says `length` over the `data` that follows (which may be shorter).
+std::string chunk(const std::string& type, const std::string& data, uint32_t length) {
+  return be32(length) + type + data + be32(crc32(type + data));
+}
+
+// Decodes on a thread of its own and gives up after `seconds`, so that a decoder that spins
+// fails this test instead of hanging the suite.
+bool decodesWithin(const std::string& bytes, double seconds, bool& ok, std::string& err) {
+  struct Shared {
+    std::promise<std::pair<bool, std::string>> done;
+    SdlImageCodec codec;
+  };
+  auto shared = std::make_shared<Shared>();
+  auto result = shared->done.get_future();
+  std::thread([shared, bytes] {
+    Image out;
+    std::string why;
+    bool ok = shared->codec.decode(bytes, out, why);
+    shared->done.set_value({ok, why});
+  }).detach();
+  if (result.wait_for(std::chrono::duration<double>(seconds)) != std::future_status::ready)
+    return false;
+  std::tie(ok, err) = result.get();
+  return true;
+}
+
+TEST_F(Codec, ChunksThatRunPastTheDataFailAtOnce) {
+  const std::string ihdr =
+      chunk("IHDR", be32(4) + be32(4) + std::string("\x08\x06\x00\x00\x00", 5), 13);
+  const std::string sig = "\x89PNG\r\n\x1A\n";
+  const std::string whole = png(pattern(4, 4));
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      // The 44-byte file: a valid header, then a chunk claiming far more than is there.
+      {"IDAT past the end", sig + ihdr + be32(0x7FFFFFF0u) + "IDAT" + "xyz"},
+      {"text past the end", sig + ihdr + be32(1000) + "tEXt" + "abc"},
+      {"length over 2^31", sig + ihdr + be32(0x80000000u) + "IDAT" + std::string(16, 'z')},
+      {"no end chunk", whole.substr(0, whole.size() - 12)},
+      {"no image data", sig + ihdr + chunk("IEND", "", 0)},
+  };
+  ASSERT_EQ(cases[0].bytes.size(), 44u);
+  for (auto& c : cases) {
+    bool ok = true;
+    std::string err;
+    ASSERT_TRUE(decodesWithin(c.bytes, 10, ok, err)) << c.what << ": the decoder hangs";
+    EXPECT_FALSE(ok) << c.what;
+    EXPECT_FALSE(err.empty()) << c.what;
+  }
+}
+
+TEST_F(Codec, OnlyTheFormatTheHeaderNamesIsDecoded) {
+  // Bytes that start like a JPEG (or PNG) but are another format further on: the picture
+  // library, asked for one type, still tries every format whose signature it finds, and its
+  // SVG reader finds "<svg" anywhere. Only the named decoder may run.
+  const std::string svg =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>"
+      "<rect width='4' height='4' fill='red'/></svg>";
+  // A frame header (so the size reads 1027 x 514) in a stream that is not a JPEG.
+  const std::string jpeg("\xFF\xD8\xFF\xC5\xC5\x03\x02\x02\x02\x03\x03\x03\x03\x04", 14);
+  for (const std::string& bytes : {jpeg + svg}) {
+    Image out;
+    std::string err;
+    EXPECT_FALSE(codec.decode(bytes, out, err)) << "decoded " << out.width << " x " << out.height;
+    EXPECT_NE(err.find("JPEG"), std::string::npos) << err;
+  }
 }
 
 TEST_F(Codec, HeadersAreReadWithoutDecoding) {

@@ -1,0 +1,93 @@
+// Scenario scripts and command lines that ask for too much: numbers past what a frame count,
+// a stored setting or a seed can hold, a folder given as the script, junk after a window size.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/app.h"
+#include "engine/core/world.h"
+#include "platform/headless/scenario.h"
+
+namespace ov {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HostileScripts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AppOptions o;
+    o.headless = o.testRun = true;
+    std::string err;
+    world = makeWorld(o, err);
+    ASSERT_TRUE(world) << err;
+    world->device().setEcho(false);
+    dir = fs::temp_directory_path() / ("ov_hostile_scn_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::unique_ptr<World> world;
+  fs::path dir;
+};
+
+TEST_F(HostileScripts, NumbersOutOfRangeAreRefusedWithTheirUsage) {
+  struct Case {
+    const char* line;
+    const char* seen;
+  } cases[] = {
+      {"frames 1e10", "usage: frames N"},
+      {"frames -1", "usage: frames N"},
+      {"frames 2.5", "usage: frames N"},
+      {"wait 1e9", "usage: wait SECONDS"},
+      {"setting Scene 1e20", "usage: setting KEY VALUE"},
+      {"setting Scene 2147483648", "usage: setting KEY VALUE"},
+      {"setting Scene 1.5", "usage: setting KEY VALUE"},
+      {"seed 1e20", "usage: seed N"},
+      {"seed -3", "usage: seed N"},
+      {"expect setting Scene 1e20", "usage: expect setting KEY VALUE"},
+  };
+  for (auto& c : cases) {
+    ScenarioRunner r(*world);
+    EXPECT_EQ(r.runText(c.line, "t.scn"), 1) << c.line;
+    EXPECT_EQ(r.failure(), std::string("t.scn:1: ") + c.line + "\n  seen: " + c.seen);
+  }
+  // The edges still work.
+  ScenarioRunner r(*world);
+  EXPECT_EQ(r.runText("setting Scene -2147483648\nexpect setting Scene -2147483648\n"
+                      "setting Scene 2147483647\nseed 4294967295\nframes 0\nwait 0.5\n",
+                      "t.scn"),
+            0)
+      << r.failure();
+}
+
+TEST_F(HostileScripts, ScriptFilesMustBeRegularAndOfSensibleSize) {
+  std::ofstream(dir / "big.scn") << std::string(5 << 20, '#');
+  for (const fs::path& p : {dir, dir / "big.scn", dir / "absent.scn"}) {
+    ScenarioRunner r(*world);
+    EXPECT_EQ(r.runFile(p.string()), 1) << p;
+    EXPECT_NE(r.failure().find("cannot read"), std::string::npos) << r.failure();
+  }
+}
+
+TEST(CommandLine, WindowSizeMustBeExactlyWxH) {
+  struct Case {
+    const char* value;
+    bool ok;
+  } cases[] = {{"540x900", true},   {"540x900junk", false}, {"540x900 ", false},
+               {"540x", false},     {"x900", false},        {" 540x900", false},
+               {"540x+900", false}, {"63x900", false},      {"540X900", false}};
+  for (auto& c : cases) {
+    const char* argv[] = {"ovelspire", "--window", c.value};
+    AppOptions o;
+    std::string err;
+    EXPECT_EQ(parseOptions(3, const_cast<char**>(argv), o, err), c.ok) << c.value;
+    if (c.ok) {
+      EXPECT_EQ(o.windowWidth, 540);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ov
