@@ -155,6 +155,17 @@ try {
       await sleep(1200);
     }
   }
+  // Home's policy popup (its Ok at the bottom) comes with every start of Home while the
+  // publisher's record wants it; the privacy notice frame (its Ok at the top right) until it
+  // is acknowledged once. Both are closed as a grown-up would, so that Home can be read.
+  async function closePolicyPopups(notice) {
+    await tapWorld(0, -1.7);
+    await sleep(600);
+    if (notice) {
+      await tapWorld(1.36, 3.0);
+      await sleep(600);
+    }
+  }
   async function start() {
     await page.waitForFunction(() => document.body.dataset.state === 'start', { timeout: 60000 })
       .catch(() => fail('the start button did not appear'));
@@ -182,6 +193,7 @@ try {
   await start();
   await waitScene('Home');
   await sleep(1500);  // the opening animation settles
+  await closePolicyPopups(true);
 
   // Home: the play button's mint rim left of its triangle, the pink wall at the right.
   const mint = (c) => c[1] > c[0] + 20 && c[1] > 150;
@@ -244,6 +256,7 @@ try {
   await start();
   await waitScene('Home');
   await sleep(1500);
+  await closePolicyPopups(false);
   const again = await page.evaluate(() => {
     try { return Module.FS.readFile('/data/settings.json', { encoding: 'utf8' }); } catch (e) { return ''; }
   });
