@@ -25,10 +25,11 @@
 // Without a sound device (the audio subsystem or the device does not open) the mixer is
 // silent: one log line ("no sound: " and SDL's reason), and every call does nothing.
 //
-// Costs: sync() is O(voices + channels) with a hash lookup per voice, plus a 3 KB table copy
-// under the lock when something changed (starts, stops, volumes, the pause; a steady frame
-// copies nothing). The callback sums each playing voice once per output sample. Converting a
-// clip is one pass over its samples and holds 4 bytes a frame at the device's rate.
+// Costs: sync() is O(voices + channels) with a hash lookup per voice, plus a 2.5 KB table
+// copy under the lock when something changed (starts, stops, volumes, the pause; a steady
+// frame copies nothing). The callback sums each playing voice once per output sample: about
+// 3 us a 21 ms buffer (voice_mix.h). Converting a clip is one pass over its samples and holds
+// 4 bytes a frame at the device's rate.
 #pragma once
 
 #include <SDL_audio.h>

@@ -16,9 +16,10 @@
 //                        clip the next time round) and falls silent otherwise, keeping its
 //                        slot until the next table drops it.
 //
-// Costs: take() is O(kSlots) (a few hundred nanoseconds, the only work under the Mixer's
-// lock besides copying the table); mix() is O(frames * playing voices) in float with one
-// rounding pass, about a microsecond per voice for a 1024-frame buffer.
+// Costs (bench/voice_mix.cpp, release build): take() is O(kSlots), about 30 ns, the only
+// work under the Mixer's lock besides copying the table; mix() is O(frames * playing voices)
+// in float with one rounding pass: about 3 us for a 1024-frame buffer (21 ms of sound) with
+// one voice, 0.2 us more for each further voice.
 #pragma once
 
 #include <array>
