@@ -35,11 +35,10 @@ unset(ENV{PKG_CONFIG_PATH})
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# Static SDL2_image and SDL2_mixer installs name their targets *-static only.
+# A static SDL2_image install names its target *-static only.
 find_package(SDL2 REQUIRED)
 find_package(SDL2_image REQUIRED)
-find_package(SDL2_mixer REQUIRED)
-foreach(_lib SDL2 SDL2_image SDL2_mixer)
+foreach(_lib SDL2 SDL2_image)
   if(NOT TARGET ${_lib}::${_lib} AND TARGET ${_lib}::${_lib}-static)
     set_target_properties(${_lib}::${_lib}-static PROPERTIES IMPORTED_GLOBAL TRUE)
     add_library(${_lib}::${_lib} ALIAS ${_lib}::${_lib}-static)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the WebAssembly libraries the web build links (SDL2, SDL2_image, SDL2_mixer, zlib,
-# libpng, libogg, libvorbis, pugixml, nlohmann-json) from Debian's source packages with
+# Builds the WebAssembly libraries the web build links (SDL2, SDL2_image, zlib, libpng,
+# libogg, libvorbis, pugixml, nlohmann-json) from Debian's source packages with
 # Debian's Emscripten, into a cached prefix.
 #
 #   scripts/web_deps.sh [PREFIX]     (default: build/web-deps/prefix)
@@ -186,15 +186,6 @@ if ! done_ SDL2_image; then
     -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF \
     -DSDL2IMAGE_XV=OFF
   stamp SDL2_image
-fi
-
-if ! done_ SDL2_mixer; then
-  src=$(fetch libsdl2-mixer)
-  cmake_build SDL2_mixer "$src" -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON \
-    -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
-    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
-    -DSDL2MIXER_DEPS_SHARED=OFF
-  stamp SDL2_mixer
 fi
 
 if ! done_ pugixml; then

@@ -155,12 +155,16 @@ try {
       await sleep(1200);
     }
   }
-  // Home's policy popup, shown while no remote record switched it off (this page reaches no
-  // publisher): closed with its OK button, as a grown-up would.
-  async function closePolicy() {
-    step('closing the policy popup');
-    await tapWorld(0, -1.9);
-    await sleep(1200);
+  // Home's policy popup (its Ok at the bottom) comes with every start of Home while the
+  // publisher's record wants it; the privacy notice frame (its Ok at the top right) until it
+  // is acknowledged once. Both are closed as a grown-up would, so that Home can be read.
+  async function closePolicyPopups(notice) {
+    await tapWorld(0, -1.7);
+    await sleep(600);
+    if (notice) {
+      await tapWorld(1.36, 3.0);
+      await sleep(600);
+    }
   }
   async function start() {
     await page.waitForFunction(() => document.body.dataset.state === 'start', { timeout: 60000 })
@@ -189,7 +193,7 @@ try {
   await start();
   await waitScene('Home');
   await sleep(1500);  // the opening animation settles
-  await closePolicy();
+  await closePolicyPopups(true);
 
   // Home: the play button's mint rim left of its triangle, the pink wall at the right.
   const mint = (c) => c[1] > c[0] + 20 && c[1] > 150;
@@ -252,7 +256,7 @@ try {
   await start();
   await waitScene('Home');
   await sleep(1500);
-  await closePolicy();
+  await closePolicyPopups(false);
   const again = await page.evaluate(() => {
     try { return Module.FS.readFile('/data/settings.json', { encoding: 'utf8' }); } catch (e) { return ''; }
   });

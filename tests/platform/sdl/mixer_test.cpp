@@ -1,11 +1,16 @@
 // The mixer against SDL's dummy audio driver (plays in real time, no sound card): which
-// channels play what the engine says is sounding.
+// channels play what the engine says is sounding. The disk driver (writes what the device
+// plays to a file) shows what reaches the ear.
 #include "platform/sdl/mixer.h"
 
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "sdl_test_support.h"
 
@@ -19,9 +24,21 @@ std::shared_ptr<AudioClip> tone(int channels, int rate, float seconds) {
   return std::make_shared<AudioClip>("tone", channels, rate, std::move(s));
 }
 
+// A mono clip of one constant value at the mixer's rate.
+std::shared_ptr<AudioClip> level(int16_t value, float seconds) {
+  std::vector<int16_t> s(static_cast<size_t>(Mixer::kFrequency * seconds), value);
+  return std::make_shared<AudioClip>("level", 1, Mixer::kFrequency, std::move(s));
+}
+
 Voice voice(uint64_t id, std::shared_ptr<AudioClip> clip, double position = 0, float volume = 1,
             bool loop = false) {
   return Voice{std::move(clip), position, volume, loop, id};
+}
+
+// Waits (at most 5 s) until the audio callback plays from the latest table.
+bool waitForDevice(const Mixer& mixer) {
+  for (int i = 0; i < 2500 && !mixer.caughtUp(); ++i) SDL_Delay(2);
+  return mixer.caughtUp();
 }
 
 class MixerTest : public ::testing::Test {
@@ -45,17 +62,23 @@ TEST_F(MixerTest, VoicesStartFollowTheirVolumeAndStop) {
   mixer->sync({voice(1, clip)}, false);
   const int ch = mixer->channelOf(1);
   ASSERT_GE(ch, 0);
-  EXPECT_TRUE(Mix_Playing(ch));
-  EXPECT_EQ(Mix_Volume(ch, -1), MIX_MAX_VOLUME);
+  EXPECT_NE(mixer->slot(ch).pcm, nullptr);
+  EXPECT_EQ(mixer->slot(ch).gain, 1.0f);
+  // Converted to stereo at the device's rate.
+  EXPECT_NEAR(static_cast<double>(mixer->slot(ch).frames) / mixer->frequency(), 1.0, 0.001);
+  EXPECT_TRUE(waitForDevice(*mixer));
 
   mixer->sync({voice(1, clip, 0.02, 0.5f)}, false);
-  EXPECT_EQ(Mix_Volume(ch, -1), MIX_MAX_VOLUME / 2);
+  EXPECT_EQ(mixer->slot(ch).gain, 0.5f);
   EXPECT_EQ(mixer->channelOf(1), ch);
+  mixer->sync({voice(1, clip, 0.03, std::nanf(""))}, false);
+  EXPECT_EQ(mixer->slot(ch).gain, 0.0f);
 
   mixer->sync({}, false);
   EXPECT_EQ(mixer->channelOf(1), -1);
-  EXPECT_FALSE(Mix_Playing(ch));
+  EXPECT_EQ(mixer->slot(ch).pcm, nullptr);
   EXPECT_EQ(mixer->voicesPlaying(), 0u);
+  EXPECT_TRUE(waitForDevice(*mixer));
 }
 
 TEST_F(MixerTest, ARestartIsANewVoiceOnItsOwnChannel) {
@@ -69,21 +92,8 @@ TEST_F(MixerTest, ARestartIsANewVoiceOnItsOwnChannel) {
   EXPECT_EQ(mixer->voicesPlaying(), 1u);
 }
 
-TEST_F(MixerTest, TheGlobalPauseHoldsEveryChannel) {
-  auto clip = tone(1, 48000, 1);
-  mixer->sync({voice(1, clip)}, false);
-  mixer->sync({voice(1, clip), voice(2, clip)}, true);
-  EXPECT_TRUE(Mix_Paused(mixer->channelOf(1)));
-  EXPECT_TRUE(Mix_Paused(mixer->channelOf(2)));  // started while paused
-  mixer->sync({voice(1, clip), voice(2, clip)}, false);
-  EXPECT_FALSE(Mix_Paused(mixer->channelOf(1)));
-  EXPECT_FALSE(Mix_Paused(mixer->channelOf(2)));
-}
-
 TEST_F(MixerTest, ALateVoiceStartsWhereItIs) {
   auto clip = tone(1, Mixer::kFrequency, 1);
-  mixer->sync({voice(1, clip)}, false);
-  const Uint32 whole = Mix_GetChunk(mixer->channelOf(1))->alen;
   struct Case {
     const char* what;
     double position;
@@ -103,7 +113,9 @@ TEST_F(MixerTest, ALateVoiceStartsWhereItIs) {
     const int ch = mixer->channelOf(id);
     ASSERT_EQ(ch >= 0, c.plays) << c.what;
     if (ch < 0) continue;
-    EXPECT_NEAR(static_cast<double>(Mix_GetChunk(ch)->alen) / whole, c.fraction, 0.01) << c.what;
+    const VoiceMix::Slot& s = mixer->slot(ch);
+    EXPECT_NEAR(static_cast<double>(s.frames - s.start) / s.frames, c.fraction, 0.01) << c.what;
+    EXPECT_EQ(s.loop, c.loop) << c.what;
   }
 }
 
@@ -114,12 +126,21 @@ TEST_F(MixerTest, MoreVoicesTakeMoreChannelsUpToTheLimit) {
   mixer->sync(many, false);
   EXPECT_EQ(mixer->voicesPlaying(), static_cast<size_t>(Mixer::kMaxChannels));
   EXPECT_EQ(mixer->channelOf(Mixer::kMaxChannels + 1), -1);
+  // A channel that comes free goes to a voice that waited.
+  many.erase(many.begin());
+  mixer->sync(many, false);
+  EXPECT_EQ(mixer->voicesPlaying(), static_cast<size_t>(Mixer::kMaxChannels));
+  EXPECT_GE(mixer->channelOf(Mixer::kMaxChannels + 1), 0);
 }
 
+// Dropped once the clip is gone and the callback plays from a table without it.
 TEST_F(MixerTest, ClipsThatAreGoneAreDropped) {
   mixer->sync({voice(1, tone(1, 22050, 1))}, false);
   EXPECT_EQ(mixer->clipsCached(), 1u);
-  for (int i = 0; i < 120; ++i) mixer->sync({}, false);
+  for (int i = 0; i < 4000 && mixer->clipsCached() > 0; ++i) {
+    mixer->sync({}, false);
+    SDL_Delay(1);
+  }
   EXPECT_EQ(mixer->clipsCached(), 0u);
 }
 
@@ -137,19 +158,70 @@ TEST(MixerWithoutDeviceTest, IsSilentAndSaysSoOnce) {
   SDL_Quit();
 }
 
-// Left open for the process's exit: going stops the channels at once and the device stays
-// open (TearDown's SDL_Quit closes it here).
-TEST_F(MixerTest, LeftOpenForExitStopsEveryChannelWithoutClosing) {
+// Left open for the process's exit: going stops the callback at once and the device stays
+// open (closed here by hand). The callback never runs again: ASan would catch it reading the
+// freed mixer during the wait.
+TEST_F(MixerTest, LeftOpenForExitStopsTheCallbackWithoutClosing) {
   mixer->sync({voice(1, tone(2, 48000, 2), 0, 1, true)}, false);
-  ASSERT_EQ(Mix_Playing(-1), 1);
+  ASSERT_TRUE(waitForDevice(*mixer));
+  const SDL_AudioDeviceID device = mixer->device();
+  EXPECT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PLAYING);
   mixer->leaveDeviceOpen();
   mixer.reset();
-  EXPECT_EQ(Mix_Playing(-1), 0);
-  int frequency = 0, channels = 0;
-  Uint16 format = 0;
-  EXPECT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 1) << "the device was closed";
+  EXPECT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PAUSED) << "the device was closed";
   EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-  Mix_CloseAudio();
+  SDL_Delay(60);
+  SDL_CloseAudioDevice(device);
+}
+
+// What the device plays, written by SDL's disk driver: two overlapping voices sum (and clip),
+// the pause silences them, and they go on after it.
+TEST(MixerOnDiskTest, TheDeviceHearsTheSumAndThePause) {
+  const std::string file = ::testing::TempDir() + "ovelspire_mixer_disk.raw";
+  std::remove(file.c_str());
+  ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
+  std::vector<std::string> log;
+  auto mixer = std::make_unique<Mixer>([&](const std::string& l) { log.push_back(l); });
+  ASSERT_TRUE(mixer->open()) << (log.empty() ? "" : log[0]);
+  ASSERT_EQ(mixer->frequency(), Mixer::kFrequency);
+  auto quiet = level(12000, 0.5f);
+  auto loud = level(25000, 0.5f);
+  const std::vector<Voice> both = {voice(1, quiet, 0, 1, true), voice(2, quiet, 0, 0.75f, true),
+                                   voice(3, loud, 0, 1, true)};
+  // 12000 + 9000 = 21000 first; with the loud voice 46000, clipped to 32767.
+  mixer->sync({both[0], both[1]}, false);
+  ASSERT_TRUE(waitForDevice(*mixer));
+  SDL_Delay(120);
+  mixer->sync(both, false);
+  ASSERT_TRUE(waitForDevice(*mixer));
+  SDL_Delay(120);
+  mixer->sync(both, true);
+  ASSERT_TRUE(waitForDevice(*mixer));
+  SDL_Delay(120);
+  mixer->sync(both, false);
+  ASSERT_TRUE(waitForDevice(*mixer));
+  SDL_Delay(120);
+  mixer.reset();  // closes the device and its file
+  SDL_Quit();
+  ::unsetenv("SDL_DISKAUDIOFILE");
+
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::remove(file.c_str());
+  ASSERT_GT(bytes.size(), 4u * 1024);
+  std::vector<int16_t> s(bytes.size() / 2);
+  std::memcpy(s.data(), bytes.data(), s.size() * 2);
+  // Runs of equal frames, left and right alike: (silence before the first voice, when a
+  // buffer was played before it,) the pair, all three, silence, all three again.
+  std::vector<int16_t> runs;
+  for (size_t i = 0; i + 1 < s.size(); i += 2) {
+    ASSERT_EQ(s[i], s[i + 1]) << "frame " << i / 2;
+    if (runs.empty() || runs.back() != s[i]) runs.push_back(s[i]);
+  }
+  if (!runs.empty() && runs.front() == 0) runs.erase(runs.begin());
+  const std::vector<int16_t> want = {21000, 32767, 0, 32767};
+  EXPECT_EQ(runs, want);
 }
 
 }  // namespace
