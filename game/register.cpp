@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "game/ads/my_ads_manager.h"
 #include "game/audio/intro.h"
+#include "game/audio/play_when_shown.h"
 #include "game/audio/sound.h"
 #include "game/audio/sound_effect.h"
 #include "game/audio/sound_setting.h"
@@ -88,6 +89,7 @@ void registerGame(World& world) {
   r.add<SoundSetting>("SoundSetting");
   r.add<intro>("intro");
   r.add<SoundEffect>("SoundEffect");
+  r.add<PlayWhenShown>("PlayWhenShown");
   // treatments
   r.add<DrapItem>("DrapItem");
   r.add<ActiveToPlay>("ActiveToPlay");
