@@ -43,7 +43,9 @@ int recount(const ov::Texture& t) {
   return n;
 }
 
-void BM_PaintFrameRunningCount(benchmark::State& state) {
+// One painting frame, as many times as the benchmark asks: a stamp, two coverage reads, the
+// copy of what is uploaded. `fullRecount` picks the way to read and upload.
+void paintFrames(benchmark::State& state, bool fullRecount) {
   auto source = picture({0.45f, 0.75f, 0.4f, 1});
   ov::MaskCanvas canvas(picture({0.45f, 0.75f, 0.4f, 0}));
   const float total = kSide * kSide;
@@ -57,43 +59,28 @@ void BM_PaintFrameRunningCount(benchmark::State& state) {
       canvas.draw(r, *source);
     ov::Texture& t = *canvas.texture();
     t.apply();
-    float a = static_cast<float>(canvas.coloured()) * 100.0f / total;
-    float b = static_cast<float>(canvas.coloured()) * 100.0f / total;
+    const auto coverage = [&] {
+      return static_cast<float>(fullRecount ? recount(t) : canvas.coloured()) * 100.0f / total;
+    };
+    float a = coverage();
+    float b = coverage();
     benchmark::DoNotOptimize(a);
     benchmark::DoNotOptimize(b);
-    t.copyRegion(t.dirtyRect(), staging);
+    t.copyRegion(fullRecount ? t.bounds() : t.dirtyRect(), staging);
     t.clearDirty();
     benchmark::DoNotOptimize(staging.data());
     benchmark::ClobberMemory();
     ++frame;
   }
 }
+
+void BM_PaintFrameRunningCount(benchmark::State& state) {
+  paintFrames(state, false);
+}
 BENCHMARK(BM_PaintFrameRunningCount);
 
 void BM_PaintFrameFullRecount(benchmark::State& state) {
-  auto source = picture({0.45f, 0.75f, 0.4f, 1});
-  ov::MaskCanvas canvas(picture({0.45f, 0.75f, 0.4f, 0}));
-  const float total = kSide * kSide;
-  std::vector<uint8_t> staging;
-  int frame = 0;
-  for (auto _ : state) {
-    const ov::PixelRect r = brushAt(frame);
-    if (frame & 1)
-      canvas.clear(r);
-    else
-      canvas.draw(r, *source);
-    ov::Texture& t = *canvas.texture();
-    t.apply();
-    float a = static_cast<float>(recount(t)) * 100.0f / total;
-    float b = static_cast<float>(recount(t)) * 100.0f / total;
-    benchmark::DoNotOptimize(a);
-    benchmark::DoNotOptimize(b);
-    t.copyRegion(t.bounds(), staging);
-    t.clearDirty();
-    benchmark::DoNotOptimize(staging.data());
-    benchmark::ClobberMemory();
-    ++frame;
-  }
+  paintFrames(state, true);
 }
 BENCHMARK(BM_PaintFrameFullRecount);
 
