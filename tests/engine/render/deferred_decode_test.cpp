@@ -9,32 +9,10 @@
 
 #include "engine/render/render_system.h"
 #include "picture_world.h"
+#include "tests/engine/render/counting_codec.h"
 
 namespace ov::test {
 namespace {
-
-// The SDL codec, counting decodes; with `refuse` set it fails them all as a decoder would.
-class CountingCodec : public ImageCodec {
- public:
-  explicit CountingCodec(std::shared_ptr<ImageCodec> inner) : inner_(std::move(inner)) {}
-  bool decode(const std::string& bytes, Image& out, std::string& err) override {
-    ++decodes;
-    if (refuse) return err = "invalid compressed data", false;
-    return inner_->decode(bytes, out, err);
-  }
-  bool decodeFile(const std::string& file, Image& out, std::string& err) override {
-    ++decodes;
-    return inner_->decodeFile(file, out, err);
-  }
-  bool encodePNGFile(const Image& image, const std::string& file, std::string& err) override {
-    return inner_->encodePNGFile(image, file, err);
-  }
-  int decodes = 0;
-  bool refuse = false;
-
- private:
-  std::shared_ptr<ImageCodec> inner_;
-};
 
 class DeferredDecode : public PictureWorld {
  protected:

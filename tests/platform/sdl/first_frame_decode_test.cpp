@@ -12,32 +12,14 @@
 #include "engine/render/texture.h"
 #include "platform/sdl/front_end.h"
 #include "sdl_test_support.h"
+#include "tests/engine/render/counting_codec.h"
 
 namespace ov {
 namespace {
 
+using test::CountingCodec;
+
 constexpr float kDt = 1.0f / 60;
-
-// The game's codec, counting decodes.
-class CountingCodec : public ImageCodec {
- public:
-  explicit CountingCodec(std::shared_ptr<ImageCodec> inner) : inner_(std::move(inner)) {}
-  bool decode(const std::string& bytes, Image& out, std::string& err) override {
-    ++decodes;
-    return inner_->decode(bytes, out, err);
-  }
-  bool decodeFile(const std::string& file, Image& out, std::string& err) override {
-    ++decodes;
-    return inner_->decodeFile(file, out, err);
-  }
-  bool encodePNGFile(const Image& image, const std::string& file, std::string& err) override {
-    return inner_->encodePNGFile(image, file, err);
-  }
-  int decodes = 0;
-
- private:
-  std::shared_ptr<ImageCodec> inner_;
-};
 
 class FirstFrameDecode : public ::testing::Test {
  protected:
