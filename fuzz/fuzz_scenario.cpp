@@ -1,44 +1,92 @@
-// Fuzzes the scenario parser: every line is split, and the script runs against the game's
-// World with a frame limit, so that a long but valid wait is no hang.
-#include <map>
+// Fuzzes the scenario scripts: every line is split, and the script runs in a fresh World of
+// the game (every class registered, the game's config) whose catalogue sends every scene
+// name to a small stage of its own (fuzz/stage/scene.json), with a frame limit, so that a
+// long but valid wait is no hang. The stage keeps each run to a few milliseconds: a real
+// level costs tens of milliseconds to load (its sounds above all) and to play, time spent
+// on content that the content harness covers, not on the script's lines.
+#include <fstream>
+#include <sstream>
 
+#include "app/app.h"
+#include "engine/core/json_file.h"
 #include "fuzz_support.h"
 #include "platform/headless/scenario.h"
 
 namespace {
 
-// The game's pictures decoded once for the whole run: each input gets a fresh World, whose
-// own caches start empty, and decoding the same content files again is no part of the test.
-class CachedFiles : public ov::ImageCodec {
- public:
-  explicit CachedFiles(std::shared_ptr<ov::ImageCodec> real) : real_(std::move(real)) {}
-  bool decode(const std::string& bytes, ov::Image& out, std::string& err) override {
-    return real_->decode(bytes, out, err);
-  }
-  bool decodeFile(const std::string& file, ov::Image& out, std::string& err) override {
-    auto it = files_.find(file);
-    if (it == files_.end()) {
-      Entry e;
-      e.ok = real_->decodeFile(file, e.image, e.err);
-      it = files_.emplace(file, std::move(e)).first;
-    }
-    out = it->second.image;
-    err = it->second.err;
-    return it->second.ok;
-  }
-  bool encodePNGFile(const ov::Image& image, const std::string& file, std::string& err) override {
-    return real_->encodePNGFile(image, file, err);
-  }
+namespace fs = std::filesystem;
 
- private:
-  struct Entry {
-    bool ok = false;
-    ov::Image image;
-    std::string err;
+constexpr long kFrameLimit = 300;  // five seconds of game time at 60 fps, in all
+
+void writeText(const fs::path& file, const std::string& text) {
+  ov::fuzz::writeFile(file, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+// A mono 16-bit WAV of a short falling tone.
+std::string beepWav() {
+  const int rate = 8000, samples = 400;
+  std::string pcm;
+  for (int i = 0; i < samples; ++i) {
+    const int16_t v = static_cast<int16_t>(((i / 8) % 2 ? 1 : -1) * (4000 - 8 * i));
+    pcm += static_cast<char>(v & 0xff);
+    pcm += static_cast<char>((v >> 8) & 0xff);
+  }
+  auto u32 = [](uint32_t v) {
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 24)};
   };
-  std::shared_ptr<ov::ImageCodec> real_;
-  std::map<std::string, Entry> files_;
-};
+  auto u16 = [](uint16_t v) {
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8)};
+  };
+  return "RIFF" + u32(36 + static_cast<uint32_t>(pcm.size())) + "WAVEfmt " + u32(16) + u16(1) +
+         u16(1) + u32(rate) + u32(rate * 2) + u16(2) + u16(16) + "data" +
+         u32(static_cast<uint32_t>(pcm.size())) + pcm;
+}
+
+// Writes the stage into the scratch folder (searched before the game's content) once per
+// process: the scene, its picture and sound, and a catalogue that names every scene of the
+// game's catalogue with the stage's file.
+void writeStage() {
+  static const bool done = [] {
+    const fs::path root = ov::fuzz::scratch();
+    const fs::path source = OVELSPIRE_FUZZ_SOURCE_ROOT;
+    std::ifstream in(source / "fuzz" / "stage" / "scene.json", std::ios::binary);
+    std::stringstream scene;
+    scene << in.rdbuf();
+    writeText(root / "stage" / "scene.json", scene.str());
+    writeText(root / "stage" / "beep.wav", beepWav());
+
+    ov::Image dot;
+    dot.width = dot.height = 4;
+    dot.rgba.assign(4 * 4 * 4, 255);
+    for (size_t i = 0; i < dot.rgba.size(); i += 4) dot.rgba[i + 1] = 128;
+    std::string err;
+    auto world = ov::fuzz::gameWorld();  // for its picture codec
+    if (!world->imageCodec()->encodePNGFile(dot, (root / "stage" / "dot.png").string(), err)) {
+      std::fprintf(stderr, "fuzz: cannot write the stage's picture: %s\n", err.c_str());
+      std::abort();
+    }
+
+    nlohmann::json game;
+    if (!ov::readJsonFile((source / "content" / "scenes" / "catalogue.json").string(), game, err)) {
+      std::fprintf(stderr, "fuzz: cannot read the game's catalogue: %s\n", err.c_str());
+      std::abort();
+    }
+    nlohmann::json stage;
+    for (auto& [name, file] : game["scenes"].items()) stage["scenes"][name] = "stage/scene.json";
+    writeText(root / "scenes" / "catalogue.json", stage.dump());
+    return true;
+  }();
+  (void)done;
+}
+
+ov::AppOptions stageOptions() {
+  ov::AppOptions o;
+  o.headless = true;
+  o.testRun = true;
+  o.content = ov::fuzz::scratch().string();
+  return o;
+}
 
 }  // namespace
 
@@ -46,12 +94,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace ov;
   const std::string text(reinterpret_cast<const char*>(data), size);
   splitScenarioLine(text);
-  auto world = fuzz::gameWorld();
-  static auto pictures = std::make_shared<CachedFiles>(world->sharedImageCodec());
-  world->setImageCodec(pictures);
-  ScenarioRunner runner(*world);
-  runner.setFrameLimit(300);
-  runner.setQuiet(true);
+  writeStage();
+  std::string err;
+  auto world = makeWorld(stageOptions(), err);
+  if (!world) {
+    std::fprintf(stderr, "fuzz: cannot make the stage's World: %s\n", err.c_str());
+    std::abort();
+  }
+  world->device().setEcho(false);
+  ScenarioRunner runner(*world, [](World& w, std::string& e) {
+    if (!setupWorld(w, stageOptions(), e)) return false;
+    w.device().setEcho(false);
+    return true;
+  });
+  runner.setFrameLimit(kFrameLimit);
+  // OVELSPIRE_FUZZ_VERBOSE=1 prints each run's result line, to see what an input does.
+  static const bool verbose = std::getenv("OVELSPIRE_FUZZ_VERBOSE") != nullptr;
+  runner.setQuiet(!verbose);
+  if (verbose) world->device().setEcho(true);
   runner.runText(text, "fuzz.scn");
   world->shutdown();
   return 0;
