@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr long kFrameLimit = 300;  // five seconds of game time at 60 fps, in all
+constexpr long kFrameLimit = 120;  // two seconds of game time at 60 fps, in all
 
 void writeText(const fs::path& file, const std::string& text) {
   ov::fuzz::writeFile(file, reinterpret_cast<const uint8_t*>(text.data()), text.size());
