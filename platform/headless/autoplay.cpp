@@ -150,7 +150,7 @@ void ScenarioRunner::addAutoplay() {
         end = End::Success;
       } else if (w.sceneName() != scene) {
         end = End::Left;
-      } else if (frame >= limit) {
+      } else if (frame >= limit || frameLimitReached()) {
         end = End::Time;
       }
       return end == End::None;
@@ -386,6 +386,10 @@ void ScenarioRunner::addAutoplay() {
     if (end == End::Left)
       return seen = "left the level for '" + w.sceneName() + "' after " +
                     fmt(frame * kHeadlessFrame) + " s" + seedText + "; last: " + lastAction,
+             false;
+    if (frameLimitReached())
+      return seen = "frame limit of " + std::to_string(frameLimit_) + " reached after " +
+                    fmt(frame * kHeadlessFrame) + " s of autoplay",
              false;
     Level l = levelOf(w);
     std::string awakeText;

@@ -96,7 +96,7 @@ ScenarioRunner::ScenarioRunner(World& world, Rebuild rebuild)
 
 void ScenarioRunner::step(int frames) {
   for (int i = 0; i < frames; ++i) {
-    if (frameLimit_ >= 0 && framesRun_ >= frameLimit_) return;
+    if (frameLimitReached()) return;
     ++framesRun_;
     world_.frame(kHeadlessFrame);
     world_.input().pointerDown = world_.input().pointerUp = world_.input().backDown = false;
@@ -265,7 +265,7 @@ void ScenarioRunner::addPointerCommands() {
     world_.input().pointerDown = world_.input().pointerHeld = true;
     step(1);
     const int frames = std::max(1, int(std::ceil(seconds / kHeadlessFrame - 1e-4)));
-    for (int f = 1; f <= frames; ++f) {
+    for (int f = 1; f <= frames && !frameLimitReached(); ++f) {
       const float d = along.back() * float(f) / float(frames);
       size_t seg = 1;
       while (seg + 1 < path.size() && along[seg] < d) ++seg;
@@ -543,7 +543,7 @@ int ScenarioRunner::runText(const std::string& text, const std::string& label) {
     } else {
       ok = it->second(words, seen);
     }
-    if (ok && frameLimit_ >= 0 && framesRun_ >= frameLimit_) {
+    if (ok && frameLimitReached()) {
       ok = false;
       seen = "frame limit of " + std::to_string(frameLimit_) + " reached";
     }

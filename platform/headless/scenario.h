@@ -53,7 +53,10 @@ class ScenarioRunner {
   bool restart(std::string& seen);
   // Log lines since the last `mark` (all of the run's without one).
   std::vector<std::string> logSinceMark() const;
+  // Steps frames; past the frame limit it steps nothing.
   void step(int frames);
+  // True once the frame limit (if any) is used up: loops that step a frame at a time stop.
+  bool frameLimitReached() const { return frameLimit_ >= 0 && framesRun_ >= frameLimit_; }
   void stepSeconds(float seconds);
   GameObject* anyNamed(const std::string& name) const;
   bool worldPoint(const Args& a, size_t at, Vec3& out, std::string& seen) const;

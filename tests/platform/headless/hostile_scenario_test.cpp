@@ -62,6 +62,28 @@ TEST_F(HostileScripts, NumbersOutOfRangeAreRefusedWithTheirUsage) {
       << r.failure();
 }
 
+// Under a frame limit (fuzzing), lines that step a frame at a time stop at the limit instead
+// of spinning through the rest of their time without frames.
+TEST_F(HostileScripts, AFrameLimitEndsAutoplayAndDragsAtOnce) {
+  struct Case {
+    const char* script;
+    const char* failure;
+  } cases[] = {
+      {"load Play0\nautoplay 100000 seed 3",
+       "t.scn:2: autoplay 100000 seed 3\n  seen: frame limit of 30 reached after 0.5 s of "
+       "autoplay"},
+      {"load Play0\ndrag 0,0 1,0 over 100000",
+       "t.scn:2: drag 0,0 1,0 over 100000\n  seen: frame limit of 30 reached"},
+  };
+  for (auto& c : cases) {
+    ScenarioRunner r(*world);
+    r.setFrameLimit(30);
+    r.setQuiet(true);
+    EXPECT_EQ(r.runText(c.script, "t.scn"), 1) << c.script;
+    EXPECT_EQ(r.failure(), c.failure);
+  }
+}
+
 TEST_F(HostileScripts, ScriptFilesMustBeRegularAndOfSensibleSize) {
   std::ofstream(dir / "big.scn") << std::string(5 << 20, '#');
   for (const fs::path& p : {dir, dir / "big.scn", dir / "absent.scn"}) {
