@@ -17,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr long kFrameLimit = 120;  // two seconds of game time at 60 fps, in all
+constexpr int kRestartLimit = 2;   // fresh worlds a script may ask for (each costs a World)
 
 void writeText(const fs::path& file, const std::string& text) {
   ov::fuzz::writeFile(file, reinterpret_cast<const uint8_t*>(text.data()), text.size());
@@ -102,7 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   }
   world->device().setEcho(false);
-  ScenarioRunner runner(*world, [](World& w, std::string& e) {
+  int restarts = 0;
+  ScenarioRunner runner(*world, [&restarts](World& w, std::string& e) {
+    // Past the limit the line fails and the run ends on the fresh, empty World.
+    if (++restarts > kRestartLimit)
+      return e = "restart limit of " + std::to_string(kRestartLimit) + " reached", false;
     if (!setupWorld(w, stageOptions(), e)) return false;
     w.device().setEcho(false);
     return true;
