@@ -1,14 +1,24 @@
-// Fuzzes the scenario scripts: every line is split, and the script runs in a fresh World of
-// the game (every class registered, the game's config) whose catalogue sends every scene
-// name to a small stage of its own (fuzz/stage/scene.json), with a frame limit, so that a
-// long but valid wait is no hang. The stage keeps each run to a few milliseconds: a real
-// level costs tens of milliseconds to load (its sounds above all) and to play, time spent
-// on content that the content harness covers, not on the script's lines.
+// Fuzzes the scenario scripts: every line is split and run against the game (every class
+// registered, the game's config) whose catalogue sends every scene name to a small stage of
+// its own (fuzz/stage/scene.json), with a frame limit, so that a long but valid wait is no
+// hang. The stage keeps a run to a few milliseconds: a real level costs tens of milliseconds
+// to load (its sounds above all) and to play, time spent on content that the content
+// harness covers rather than on the script's lines.
+//
+// One World serves every input: making one (registering every class, reading the config and
+// catalogue) cost more than most scripts. After each input it is brought back to a new run's
+// state: every object destroyed (persistent ones too), and a fresh device (log, random
+// numbers, opened addresses, quit request), clock, named calls, tweens, input, settings in
+// memory and fake HTTP. What carries over is the World's run state, the few bodies of game
+// state that live for a whole run (the test ad network's fill mode). A `restart` line makes a
+// new World as in any scenario run.
 #include <fstream>
 #include <sstream>
 
 #include "app/app.h"
 #include "engine/core/json_file.h"
+#include "engine/net/fake_http.h"
+#include "engine/net/http.h"
 #include "fuzz_support.h"
 #include "platform/headless/scenario.h"
 
@@ -89,6 +99,22 @@ ov::AppOptions stageOptions() {
   return o;
 }
 
+// Brings `w` back to the state of a World just made (see the top of this file).
+void freshRun(ov::World& w, bool echo) {
+  using namespace ov;
+  w.shutdown();
+  const bool developmentBuild = w.device().isDevelopmentBuild();
+  w.device() = Device();
+  w.device().setDevelopmentBuild(developmentBuild);
+  w.device().setEcho(echo);
+  w.time() = Time();
+  w.scheduler() = Scheduler();
+  w.tweens() = Tweens();
+  w.input() = InputState();
+  w.settings().openInMemory();
+  Http::setTransport(w, std::make_unique<FakeHttpTransport>());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -96,28 +122,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   splitScenarioLine(text);
   writeStage();
-  std::string err;
-  auto world = makeWorld(stageOptions(), err);
-  if (!world) {
-    std::fprintf(stderr, "fuzz: cannot make the stage's World: %s\n", err.c_str());
-    std::abort();
+  // OVELSPIRE_FUZZ_VERBOSE=1 prints each run's log and result line, to see what an input does.
+  static const bool verbose = std::getenv("OVELSPIRE_FUZZ_VERBOSE") != nullptr;
+  static std::unique_ptr<World> world;
+  static bool usable = false;  // false after a restart failed half-way: make a new World
+  if (!world || !usable) {
+    std::string err;
+    world = makeWorld(stageOptions(), err);
+    if (!world) {
+      std::fprintf(stderr, "fuzz: cannot make the stage's World: %s\n", err.c_str());
+      std::abort();
+    }
+    world->device().setEcho(verbose);
   }
-  world->device().setEcho(false);
+  usable = true;
   int restarts = 0;
   ScenarioRunner runner(*world, [&restarts](World& w, std::string& e) {
     // Past the limit the line fails and the run ends on the fresh, empty World.
-    if (++restarts > kRestartLimit)
+    if (++restarts > kRestartLimit) {
+      usable = false;
       return e = "restart limit of " + std::to_string(kRestartLimit) + " reached", false;
-    if (!setupWorld(w, stageOptions(), e)) return false;
-    w.device().setEcho(false);
+    }
+    if (!setupWorld(w, stageOptions(), e)) return usable = false;
+    w.device().setEcho(verbose);
     return true;
   });
   runner.setFrameLimit(kFrameLimit);
-  // OVELSPIRE_FUZZ_VERBOSE=1 prints each run's result line, to see what an input does.
-  static const bool verbose = std::getenv("OVELSPIRE_FUZZ_VERBOSE") != nullptr;
   runner.setQuiet(!verbose);
-  if (verbose) world->device().setEcho(true);
   runner.runText(text, "fuzz.scn");
-  world->shutdown();
+  // Reset now rather than before the next input, so that what this input allocated is freed
+  // within it (libFuzzer's leak check compares each input's allocations and frees).
+  if (usable) freshRun(*world, verbose);
   return 0;
 }
