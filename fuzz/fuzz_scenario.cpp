@@ -28,6 +28,22 @@ namespace fs = std::filesystem;
 
 constexpr long kFrameLimit = 120;  // two seconds of game time at 60 fps, in all
 constexpr int kRestartLimit = 2;   // fresh worlds a script may ask for (each costs a World)
+constexpr int kLoadLimit = 4;      // `start` and `load` lines run; the script ends before a fifth
+
+// The script up to its first line past kLoadLimit scene loads: each load builds the stage
+// again, and a mutated script may hold hundreds of them.
+std::string cutAtLoadLimit(const std::string& text) {
+  int loads = 0;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const auto words = ov::splitScenarioLine(text.substr(at, end - at));
+    if (!words.empty() && (words[0] == "start" || words[0] == "load") && ++loads > kLoadLimit)
+      return text.substr(0, at);
+    at = end + 1;
+  }
+  return text;
+}
 
 void writeText(const fs::path& file, const std::string& text) {
   ov::fuzz::writeFile(file, reinterpret_cast<const uint8_t*>(text.data()), text.size());
@@ -119,8 +135,7 @@ void freshRun(ov::World& w, bool echo) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace ov;
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  splitScenarioLine(text);
+  const std::string text = cutAtLoadLimit(std::string(reinterpret_cast<const char*>(data), size));
   writeStage();
   // OVELSPIRE_FUZZ_VERBOSE=1 prints each run's log and result line, to see what an input does.
   static const bool verbose = std::getenv("OVELSPIRE_FUZZ_VERBOSE") != nullptr;
