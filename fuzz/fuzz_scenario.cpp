@@ -1,9 +1,9 @@
 // Fuzzes the scenario scripts: every line is split and run against the game (every class
 // registered, the game's config) whose catalogue sends every scene name to a small stage of
-// its own (fuzz/stage/scene.json), with a frame limit, so that a long but valid wait is no
-// hang. The stage keeps a run to a few milliseconds: a real level costs tens of milliseconds
-// to load (its sounds above all) and to play, time spent on content that the content
-// harness covers rather than on the script's lines.
+// its own (fuzz/stage/: start.json for "Start", scene.json for the rest), with a frame limit, so
+// that a long but valid wait is no hang. The stage keeps a run to a few milliseconds: a real level
+// costs tens of milliseconds to load (its sounds above all) and to play, time spent on content that
+// the content harness covers rather than on the script's lines.
 //
 // One World serves every input: making one (registering every class, reading the config and
 // catalogue) cost more than most scripts. After each input it is brought back to a new run's
@@ -71,16 +71,18 @@ std::string beepWav() {
 }
 
 // Writes the stage into the scratch folder (searched before the game's content) once per
-// process: the scene, its picture and sound, and a catalogue that names every scene of the
-// game's catalogue with the stage's file.
+// process: the scenes, their picture and sound, and a catalogue that names every scene of the
+// game's catalogue with a stage file.
 void writeStage() {
   static const bool done = [] {
     const fs::path root = ov::fuzz::scratch();
     const fs::path source = OVELSPIRE_FUZZ_SOURCE_ROOT;
-    std::ifstream in(source / "fuzz" / "stage" / "scene.json", std::ios::binary);
-    std::stringstream scene;
-    scene << in.rdbuf();
-    writeText(root / "stage" / "scene.json", scene.str());
+    for (const char* file : {"start.json", "scene.json"}) {
+      std::ifstream in(source / "fuzz" / "stage" / file, std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      writeText(root / "stage" / file, text.str());
+    }
     writeText(root / "stage" / "beep.wav", beepWav());
 
     ov::Image dot;
@@ -100,7 +102,8 @@ void writeStage() {
       std::abort();
     }
     nlohmann::json stage;
-    for (auto& [name, file] : game["scenes"].items()) stage["scenes"][name] = "stage/scene.json";
+    for (auto& [name, file] : game["scenes"].items())
+      stage["scenes"][name] = name == "Start" ? "stage/start.json" : "stage/scene.json";
     writeText(root / "scenes" / "catalogue.json", stage.dump());
     return true;
   }();
