@@ -1,23 +1,29 @@
 #!/usr/bin/env bash
-# Long fuzzing runs of the readers of outside input (fuzz/), one harness after another on
-# one core each. Builds the fuzz preset (clang) first.
+# Long fuzzing runs of the readers of outside input (fuzz/), one harness after another.
+# Builds the fuzz preset (clang) first.
 #
-#   scripts/fuzz.sh                      every harness, 10 million inputs each
+#   scripts/fuzz.sh                      every harness, 10 million inputs each, on one core
 #   scripts/fuzz.sh --runs 1000000 xml   one harness, a million inputs
 #   scripts/fuzz.sh --seconds 600        every harness for ten minutes each
+#   scripts/fuzz.sh --jobs 14 scenario   the inputs shared out over 14 processes (different
+#                                        random seeds, one corpus that each reads the others'
+#                                        finds from)
 #
 # Each input has 2 s before it counts as a hang; leaks count as failures. Logs go to
-# build/fuzz/logs/<harness>.log, anything found to build/fuzz/crash-<harness>-*.
+# build/fuzz/logs/<harness>.log (<harness>.<job>.log with --jobs), anything found to
+# build/fuzz/crash-<harness>-*.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=10000000
 seconds=0
+jobs=1
 names=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs="$2"; shift 2 ;;
     --seconds) seconds="$2"; runs=-1; shift 2 ;;
-    -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
+    --jobs) jobs="$2"; shift 2 ;;
+    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
     *) names+=("$1"); shift ;;
   esac
 done
@@ -34,14 +40,38 @@ for n in "${names[@]}"; do
   args=$(ctest --test-dir "$build" -R "^fuzz_$n\$" --show-only=json-v1 |
          python3 -c 'import json,sys; t=json.load(sys.stdin)["tests"][0]["command"][1:]; print("\n".join(a for a in t if not a.startswith("-max_total_time")))')
   mapfile -t a <<< "$args"
-  extra=(-runs="$runs")
-  [ "$seconds" != 0 ] && extra=(-max_total_time="$seconds")
-  echo "fuzz_$n: ${extra[*]} (log: $build/logs/$n.log)"
-  if "$build/fuzz_$n" "${a[@]}" "${extra[@]}" > "$build/logs/$n.log" 2>&1; then
-    grep -E "^(Done|stat::number_of_executed_units)" "$build/logs/$n.log" | sed "s/^/  /"
+  if [ "$seconds" != 0 ]; then
+    extra=(-max_total_time="$seconds")
+  elif [ "$jobs" -gt 1 ]; then
+    extra=(-runs=$(( (runs + jobs - 1) / jobs )))
   else
-    echo "  FAILED: see $build/logs/$n.log"
-    status=1
+    extra=(-runs="$runs")
   fi
+  if [ "$jobs" -le 1 ]; then
+    echo "fuzz_$n: ${extra[*]} (log: $build/logs/$n.log)"
+    if "$build/fuzz_$n" "${a[@]}" "${extra[@]}" > "$build/logs/$n.log" 2>&1; then
+      grep -E "^(Done|stat::number_of_executed_units)" "$build/logs/$n.log" | sed "s/^/  /"
+    else
+      echo "  FAILED: see $build/logs/$n.log"
+      status=1
+    fi
+    continue
+  fi
+  echo "fuzz_$n: $jobs processes, ${extra[*]} each (logs: $build/logs/$n.<job>.log)"
+  pids=()
+  for j in $(seq 1 "$jobs"); do
+    "$build/fuzz_$n" "${a[@]}" "${extra[@]}" -seed="$j" > "$build/logs/$n.$j.log" 2>&1 &
+    pids+=($!)
+  done
+  total=0
+  for j in $(seq 1 "$jobs"); do
+    if ! wait "${pids[$((j - 1))]}"; then
+      echo "  FAILED: see $build/logs/$n.$j.log"
+      status=1
+    fi
+    units=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/logs/$n.$j.log")
+    total=$(( total + ${units:-0} ))
+  done
+  echo "  inputs run in all: $total"
 done
 exit $status

@@ -108,12 +108,13 @@ void ScenarioRunner::addAutoplay() {
     using scenario_text::number;
     double seconds = 0, seed = -1;
     std::string until;
-    bool ok = a.size() >= 2 && number(a[1], seconds) && seconds > 0;
+    bool ok =
+        a.size() >= 2 && number(a[1], seconds) && seconds > 0 && seconds <= scenario_text::kMaxWait;
     for (size_t i = 2; ok && i < a.size(); i += 2) {
       if (i + 1 >= a.size()) {
         ok = false;
       } else if (a[i] == "seed") {
-        ok = number(a[i + 1], seed) && seed >= 0;
+        ok = scenario_text::wholeNumber(a[i + 1], 0, scenario_text::kMaxSeed, seed);
       } else if (a[i] == "until") {
         until = a[i + 1];
       } else {
@@ -312,8 +313,10 @@ void ScenarioRunner::addAutoplay() {
         const Vec3 to =
             aims.empty() ? somewhere() : inside(*aims[size_t(dice.randomInt(0, int(aims.size())))]);
         const float speed = dice.randomFloat(3, 9);
-        const int frames =
-            std::max(1, int(std::sqrt(to.sqrDistance2D(at)) / speed / kHeadlessFrame));
+        // At most 10 s a point: a tool that a script put far away (or at no finite place)
+        // is still a number of frames that fits an int.
+        const float span = std::sqrt(to.sqrDistance2D(at)) / speed / kHeadlessFrame;
+        const int frames = std::isfinite(span) ? int(std::clamp(span, 1.0f, 600.0f)) : 1;
         for (int f = 1; going && f <= frames; ++f) {
           pointerTo(lerp(at, to, float(f) / float(frames)));
           going = tick();

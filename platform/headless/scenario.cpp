@@ -52,14 +52,13 @@ std::vector<std::string> splitScenarioLine(const std::string& line) {
 namespace {
 using scenario_text::fmt;
 using scenario_text::joined;
+using scenario_text::kMaxWait;
 using scenario_text::number;
-// A number that is whole and within [lo, hi], so that converting it to an integer is exact.
+using scenario_text::wholeNumber;
 // Frame counts stop at kMaxFrames, waits at kMaxWait, settings at 32 bits, seeds at 0..2^32-1.
-bool wholeNumber(const std::string& s, double lo, double hi, double& out) {
-  return number(s, out) && out >= lo && out <= hi && out == std::floor(out);
-}
 constexpr double kMaxFrames = 1e7;  // frames one line may step (46 hours of game time)
-constexpr double kMaxWait = 1e5;    // seconds one wait may last
+// Far past any test's need; a scale near the float limit made game time infinite.
+constexpr double kMaxTimeScale = 100;
 constexpr double kInt32Min = -2147483648.0, kInt32Max = 2147483647.0;
 // The run's fake HTTP transport, or nullptr when it talks to the network.
 FakeHttpTransport* fakeHttp(World& world) {
@@ -147,7 +146,8 @@ void ScenarioRunner::addCoreCommands() {
   };
   c["timescale"] = [this](const Args& a, std::string& seen) {
     double s;
-    if (a.size() != 2 || !number(a[1], s) || s < 0) return seen = "usage: timescale X", false;
+    if (a.size() != 2 || !number(a[1], s) || s < 0 || s > kMaxTimeScale)
+      return seen = "usage: timescale X (0 to 100)", false;
     world_.time().timeScale = static_cast<float>(s);
     return true;
   };
@@ -166,7 +166,7 @@ void ScenarioRunner::addCoreCommands() {
   };
   c["seed"] = [this](const Args& a, std::string& seen) {
     double v;
-    if (a.size() != 2 || !wholeNumber(a[1], 0, 4294967295.0, v))
+    if (a.size() != 2 || !wholeNumber(a[1], 0, scenario_text::kMaxSeed, v))
       return seen = "usage: seed N", false;
     world_.device().seed(static_cast<uint32_t>(v));
     return true;

@@ -16,6 +16,14 @@ inline bool number(const std::string& s, double& out) {
   return end && !*end && !s.empty() && std::isfinite(out);
 }
 
+// A number that is whole and within [lo, hi], so that converting it to an integer is exact.
+inline bool wholeNumber(const std::string& s, double lo, double hi, double& out) {
+  return number(s, out) && out >= lo && out <= hi && out == std::floor(out);
+}
+
+constexpr double kMaxWait = 1e5;         // seconds one wait (or autoplay) may last
+constexpr double kMaxSeed = 4294967295;  // seeds are 32-bit
+
 inline std::string fmt(double v) {
   char b[64];
   std::snprintf(b, sizeof b, "%g", v);
