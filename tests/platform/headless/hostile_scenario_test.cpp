@@ -47,6 +47,11 @@ TEST_F(HostileScripts, NumbersOutOfRangeAreRefusedWithTheirUsage) {
       {"seed 1e20", "usage: seed N"},
       {"seed -3", "usage: seed N"},
       {"expect setting Scene 1e20", "usage: expect setting KEY VALUE"},
+      {"timescale 1e39", "usage: timescale X (0 to 100)"},
+      {"timescale 101", "usage: timescale X (0 to 100)"},
+      {"autoplay 1e9", "usage: autoplay SECONDS [seed N] [until NAME]"},
+      {"autoplay 1 seed 1e10", "usage: autoplay SECONDS [seed N] [until NAME]"},
+      {"autoplay 1 seed 2.5", "usage: autoplay SECONDS [seed N] [until NAME]"},
   };
   for (auto& c : cases) {
     ScenarioRunner r(*world);
@@ -56,7 +61,8 @@ TEST_F(HostileScripts, NumbersOutOfRangeAreRefusedWithTheirUsage) {
   // The edges still work.
   ScenarioRunner r(*world);
   EXPECT_EQ(r.runText("setting Scene -2147483648\nexpect setting Scene -2147483648\n"
-                      "setting Scene 2147483647\nseed 4294967295\nframes 0\nwait 0.5\n",
+                      "setting Scene 2147483647\nseed 4294967295\nframes 0\nwait 0.5\n"
+                      "timescale 100\ntimescale 0\n",
                       "t.scn"),
             0)
       << r.failure();
@@ -82,6 +88,38 @@ TEST_F(HostileScripts, AFrameLimitEndsAutoplayAndDragsAtOnce) {
     EXPECT_EQ(r.runText(c.script, "t.scn"), 1) << c.script;
     EXPECT_EQ(r.failure(), c.failure);
   }
+}
+
+// A tool carried far off the screen: autoplay's stroke from there lasts at most 10 s a point,
+// not a frame count past what an int holds.
+TEST_F(HostileScripts, AutoplayStrokesFromAToolFarAway) {
+  fs::create_directories(dir / "scenes");
+  std::ofstream(dir / "scenes" / "catalogue.json") << R"({"scenes": {"Far": "scenes/far.json"}})";
+  std::ofstream(dir / "scenes" / "far.json") << R"({"objects": [
+    {"name": "Main Camera", "components": [{"type": "Camera"}]},
+    {"name": "Tool", "components": [
+      {"type": "SpriteRenderer", "sprite": "art/ui/btn_play.png"},
+      {"type": "BoxCollider2D", "size": [1, 1], "isTrigger": true},
+      {"type": "DrapItem", "typeAction": 0}]},
+    {"name": "Spot", "position": [0, 2], "components": [
+      {"type": "CircleCollider2D", "radius": 0.5, "isTrigger": true}]}]})";
+  AppOptions o;
+  o.headless = o.testRun = true;
+  o.content = dir.string();
+  std::string err;
+  auto w = makeWorld(o, err);
+  ASSERT_TRUE(w) << err;
+  w->device().setEcho(false);
+  ScenarioRunner r(*w);
+  r.setQuiet(true);
+  EXPECT_EQ(r.runText("load Far\ndown Tool\nmove 1e30,1e30\nexpect position Tool 0 0\n", "t.scn"),
+            1);
+  EXPECT_EQ(r.failure(), "t.scn:4: expect position Tool 0 0\n  seen: (1e+30, 1e+30)");
+  EXPECT_EQ(r.runText("load Far\ndown Tool\nmove 1e30,1e30\nautoplay 2 seed 1\n", "t.scn"), 1);
+  EXPECT_NE(r.failure().find("t.scn:4: autoplay 2 seed 1\n  seen: no success screen"),
+            std::string::npos)
+      << r.failure();
+  w->shutdown();
 }
 
 TEST_F(HostileScripts, ScriptFilesMustBeRegularAndOfSensibleSize) {
