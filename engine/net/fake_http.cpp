@@ -1,9 +1,8 @@
 #include "engine/net/fake_http.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+
+#include "engine/core/json_file.h"
 
 namespace ov {
 
@@ -47,12 +46,13 @@ HttpTransferResult FakeHttpTransport::answer(const Transfer& t) const {
     return r;
   }
   if (t.answer.kind == Kind::File) {
-    std::ifstream in(t.answer.data, std::ios::binary);
-    if (!in) {
-      r.error = "cannot read " + t.answer.data;
+    // A regular file within the request's cap (a FIFO or /dev/zero is refused unread).
+    std::string err;
+    if (!readTextFile(t.answer.data, t.request.maxBytes, r.body, err)) {
+      r.body.clear();
+      r.error = err;
       return r;
     }
-    r.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   } else {
     r.body = t.answer.data;
   }

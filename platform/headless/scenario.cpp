@@ -303,7 +303,8 @@ void ScenarioRunner::addPointerCommands() {
       if (p.is_relative()) {
         auto fromScript = std::filesystem::path(baseDir_) / p;
         auto fromContent = world_.assets().resolve(a[3]);
-        p = std::filesystem::exists(fromScript) ? fromScript : fromContent;
+        std::error_code ec;  // a name the system refuses (too long, say) is no file here
+        p = std::filesystem::exists(fromScript, ec) ? fromScript : fromContent;
       }
       fake->answerFile(url, p.string(), float(delay));
     } else if (a[1] == "error") {

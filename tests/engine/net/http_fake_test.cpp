@@ -140,6 +140,9 @@ TEST_F(FakeHttp, EveryFailureIsAnErrorResultWithAReason) {
       {"unreadable answer file", kUrl + "?file",
        [](FakeHttpTransport& f) { f.answerFile(kUrl + "?file", "/nonexistent/file.txt"); },
        "cannot read"},
+      {"answer file that is a device", kUrl + "?zero",
+       [](FakeHttpTransport& f) { f.answerFile(kUrl + "?zero", "/dev/zero"); },
+       "not a regular file"},
   };
   for (const ErrorCase& c : cases) {
     if (c.answer) c.answer(*fake);

@@ -122,6 +122,15 @@ TEST_F(HostileScripts, AutoplayStrokesFromAToolFarAway) {
   w->shutdown();
 }
 
+// An answer file whose name the system refuses (a part longer than 255 bytes) is a file that
+// cannot be read, not an exception out of the runner.
+TEST_F(HostileScripts, AnAnswerFileWithANameTooLongIsUnreadable) {
+  ScenarioRunner r(*world);
+  r.setQuiet(true);
+  const std::string name(300, 'a');
+  EXPECT_EQ(r.runText("http file https://x.example/f " + name + "\n", "t.scn"), 0) << r.failure();
+}
+
 TEST_F(HostileScripts, ScriptFilesMustBeRegularAndOfSensibleSize) {
   std::ofstream(dir / "big.scn") << std::string(5 << 20, '#');
   for (const fs::path& p : {dir, dir / "big.scn", dir / "absent.scn"}) {
