@@ -9,6 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 if [[ "${1:-}" == "--web" ]]; then
   port=${2:-8090}
+  # The host tools (cmake, the art renderer) and Emscripten with the wasm libraries: the web
+  # preset's toolchain file must exist before its first configure.
+  scripts/deps.sh
+  scripts/web_deps.sh
   cmake --preset web >/dev/null
   cmake --build --preset web -j"$(nproc)"
   echo "Ovelspire in the browser: http://127.0.0.1:$port/"

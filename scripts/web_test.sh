@@ -10,6 +10,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$(date +%s)
+# Emscripten and the wasm libraries first: the web preset names Emscripten's toolchain file,
+# which must exist before the first configure.
+scripts/web_deps.sh
 cmake --preset web >/dev/null
 cmake --build --preset web -j"${WEB_JOBS:-6}" >/dev/null
 dir=build/web-test
