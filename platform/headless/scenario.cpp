@@ -52,14 +52,16 @@ std::vector<std::string> splitScenarioLine(const std::string& line) {
 namespace {
 using scenario_text::fmt;
 using scenario_text::joined;
+using scenario_text::kInt32Max;
+using scenario_text::kInt32Min;
 using scenario_text::kMaxWait;
 using scenario_text::number;
+using scenario_text::wholeInt;
 using scenario_text::wholeNumber;
 // Frame counts stop at kMaxFrames, waits at kMaxWait, settings at 32 bits, seeds at 0..2^32-1.
 constexpr double kMaxFrames = 1e7;  // frames one line may step (46 hours of game time)
 // Far past any test's need; a scale near the float limit made game time infinite.
 constexpr double kMaxTimeScale = 100;
-constexpr double kInt32Min = -2147483648.0, kInt32Max = 2147483647.0;
 // The run's fake HTTP transport, or nullptr when it talks to the network.
 FakeHttpTransport* fakeHttp(World& world) {
   Http* http = Http::of(world);
@@ -249,7 +251,8 @@ void ScenarioRunner::addPointerCommands() {
   // drag P1 P2 ... over SECONDS: down at P1, along the path at an even speed, up at the end.
   c["drag"] = [this](const Args& a, std::string& seen) {
     double seconds;
-    if (a.size() < 5 || a[a.size() - 2] != "over" || !number(a.back(), seconds) || seconds < 0)
+    if (a.size() < 5 || a[a.size() - 2] != "over" || !number(a.back(), seconds) || seconds < 0 ||
+        seconds > kMaxWait)
       return seen = "usage: drag POINT POINT... over SECONDS (a point: X,Y or a name)", false;
     std::vector<Vec3> path;
     for (size_t i = 1; i + 2 < a.size(); ++i) {
@@ -435,13 +438,13 @@ void ScenarioRunner::addExpectations() {
     return std::fabs(r->color.a - v) <= tol ? true : (seen = fmt(r->color.a), false);
   };
   e["state"] = [this](const Args& a, std::string& seen) {
-    double v;
+    int v;
     GameObject* o = a.size() == 2 ? anyNamed(a[0]) : nullptr;
     auto* an = o ? o->getComponent<Animator>() : nullptr;
-    if (!an || !number(a[1], v))
+    if (!an || !wholeInt(a[1], v))
       return seen = "usage: expect state NAME N on an animated object", false;
     const int got = an->getInteger("state");
-    return got == int(v) ? true : (seen = std::to_string(got), false);
+    return got == v ? true : (seen = std::to_string(got), false);
   };
   e["collider"] = [this](const Args& a, std::string& seen) {
     GameObject* o = a.size() == 2 ? anyNamed(a[0]) : nullptr;

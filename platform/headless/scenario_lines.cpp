@@ -16,6 +16,7 @@ namespace ov {
 namespace {
 using scenario_text::joined;
 using scenario_text::number;
+using scenario_text::wholeInt;
 
 // The object's components whose registered class name is `type`.
 std::vector<Component*> componentsNamed(GameObject& o, const std::string& type) {
@@ -128,12 +129,12 @@ void ScenarioRunner::addStateLines() {
   };
 
   e["order"] = [this](const Args& a, std::string& seen) {
-    double n;
+    int n;
     GameObject* o = a.size() == 2 ? anyNamed(a[0]) : nullptr;
     auto* r = o ? o->getComponent<SpriteRenderer>() : nullptr;
-    if (!r || !number(a[1], n))
+    if (!r || !wholeInt(a[1], n))
       return seen = "usage: expect order NAME N on an object with a sprite renderer", false;
-    return r->sortingOrder == int(n) ? true : (seen = std::to_string(r->sortingOrder), false);
+    return r->sortingOrder == n ? true : (seen = std::to_string(r->sortingOrder), false);
   };
   e["layer"] = [this](const Args& a, std::string& seen) {
     GameObject* o = a.size() == 2 ? anyNamed(a[0]) : nullptr;
@@ -235,8 +236,8 @@ void ScenarioRunner::addStateLines() {
     }
     if (a.size() >= 1 && a[0] == "nolog")
       return count(joined(a, 1)) == 0 ? true : (seen = "logged since the mark", false);
-    double n;
-    if (a.size() >= 3 && a[0] == "logcount" && number(a[1], n)) {
+    int n;
+    if (a.size() >= 3 && a[0] == "logcount" && wholeInt(a[1], n) && n >= 0) {
       const size_t got = count(joined(a, 2));
       return got == size_t(n) ? true : (seen = std::to_string(got) + " times", false);
     }
@@ -249,11 +250,11 @@ void ScenarioRunner::addStateLines() {
     return [this, before, what, banner](const Args& a, std::string& seen) {
       if (a.empty() || a[0] != "created") return before(a, seen);
       TestAdNetwork* net = Ads::testNetwork(world_);
-      double n;
-      if (!net || a.size() != 2 || !number(a[1], n))
+      int n;
+      if (!net || a.size() != 2 || !wholeInt(a[1], n))
         return seen = std::string("usage: expect ") + what + " created N (test network)", false;
       const int got = banner ? net->bannersCreated() : net->interstitialsCreated();
-      return got == int(n) ? true : (seen = std::to_string(got), false);
+      return got == n ? true : (seen = std::to_string(got), false);
     };
   };
   e["banner"] = created("banner", true);

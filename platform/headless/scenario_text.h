@@ -21,8 +21,17 @@ inline bool wholeNumber(const std::string& s, double lo, double hi, double& out)
   return number(s, out) && out >= lo && out <= hi && out == std::floor(out);
 }
 
-constexpr double kMaxWait = 1e5;         // seconds one wait (or autoplay) may last
+constexpr double kMaxWait = 1e5;         // seconds one wait, drag (or autoplay) may last
 constexpr double kMaxSeed = 4294967295;  // seeds are 32-bit
+constexpr double kInt32Min = -2147483648.0, kInt32Max = 2147483647.0;
+
+// A whole number that fits an int (what an expectation compares a counter or order with).
+inline bool wholeInt(const std::string& s, int& out) {
+  double v;
+  if (!wholeNumber(s, kInt32Min, kInt32Max, v)) return false;
+  out = static_cast<int>(v);
+  return true;
+}
 
 inline std::string fmt(double v) {
   char b[64];

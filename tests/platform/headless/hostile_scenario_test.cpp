@@ -68,6 +68,41 @@ TEST_F(HostileScripts, NumbersOutOfRangeAreRefusedWithTheirUsage) {
       << r.failure();
 }
 
+// Counts and orders an expectation compares must fit an int (a huge one was converted with
+// undefined behaviour), and a drag lasts at most as long as a wait.
+TEST_F(HostileScripts, ExpectedCountsAndDragTimesOutOfRangeAreRefused) {
+  struct Case {
+    const char* line;
+    const char* seen;
+  } cases[] = {
+      {"expect state Sponge 1e20", "usage: expect state NAME N on an animated object"},
+      {"expect state Sponge 2.5", "usage: expect state NAME N on an animated object"},
+      {"expect order Sponge 2147483648",
+       "usage: expect order NAME N on an object with a sprite renderer"},
+      {"expect interstitial created 2.2e121",
+       "usage: expect interstitial created N (test network)"},
+      {"expect banner created -1e300", "usage: expect banner created N (test network)"},
+      {"expect logcount 1e20 x", "usage: expect logcount N LINE"},
+      {"expect since-mark logcount 1e20 x",
+       "usage: expect since-mark log|nolog TEXT... / logcount N TEXT..."},
+      {"expect since-mark logcount -1 x",
+       "usage: expect since-mark log|nolog TEXT... / logcount N TEXT..."},
+      {"drag 0,0 1,0 over 1e9", "usage: drag POINT POINT... over SECONDS (a point: X,Y or a name)"},
+  };
+  for (auto& c : cases) {
+    ScenarioRunner r(*world);
+    EXPECT_EQ(r.runText(std::string("load Play0\n") + c.line, "t.scn"), 1) << c.line;
+    EXPECT_EQ(r.failure(), std::string("t.scn:2: ") + c.line + "\n  seen: " + c.seen);
+  }
+  ScenarioRunner r(*world);
+  EXPECT_EQ(
+      r.runText("load Play0\nexpect state Sponge 0\nmark\nexpect since-mark logcount 0 no line\n"
+                "expect interstitial created 0\n",
+                "t.scn"),
+      0)
+      << r.failure();
+}
+
 // Under a frame limit (fuzzing), lines that step a frame at a time stop at the limit instead
 // of spinning through the rest of their time without frames.
 TEST_F(HostileScripts, AFrameLimitEndsAutoplayAndDragsAtOnce) {
