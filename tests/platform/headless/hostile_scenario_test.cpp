@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -28,15 +29,24 @@ class HostileScripts : public ::testing::Test {
     fs::create_directories(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
+  // A line refused with its usage message.
+  struct Refusal {
+    const char* line;
+    const char* seen;
+  };
+  // Runs the whole lines of `before`, then `c.line`, which must fail with `c.seen`.
+  void expectRefused(const std::string& before, const Refusal& c) {
+    ScenarioRunner r(*world);
+    const auto at = std::count(before.begin(), before.end(), '\n') + 1;
+    EXPECT_EQ(r.runText(before + c.line, "t.scn"), 1) << c.line;
+    EXPECT_EQ(r.failure(), "t.scn:" + std::to_string(at) + ": " + c.line + "\n  seen: " + c.seen);
+  }
   std::unique_ptr<World> world;
   fs::path dir;
 };
 
 TEST_F(HostileScripts, NumbersOutOfRangeAreRefusedWithTheirUsage) {
-  struct Case {
-    const char* line;
-    const char* seen;
-  } cases[] = {
+  const Refusal cases[] = {
       {"frames 1e10", "usage: frames N"},
       {"frames -1", "usage: frames N"},
       {"frames 2.5", "usage: frames N"},
@@ -53,11 +63,7 @@ TEST_F(HostileScripts, NumbersOutOfRangeAreRefusedWithTheirUsage) {
       {"autoplay 1 seed 1e10", "usage: autoplay SECONDS [seed N] [until NAME]"},
       {"autoplay 1 seed 2.5", "usage: autoplay SECONDS [seed N] [until NAME]"},
   };
-  for (auto& c : cases) {
-    ScenarioRunner r(*world);
-    EXPECT_EQ(r.runText(c.line, "t.scn"), 1) << c.line;
-    EXPECT_EQ(r.failure(), std::string("t.scn:1: ") + c.line + "\n  seen: " + c.seen);
-  }
+  for (auto& c : cases) expectRefused("", c);
   // The edges still work.
   ScenarioRunner r(*world);
   EXPECT_EQ(r.runText("setting Scene -2147483648\nexpect setting Scene -2147483648\n"
@@ -71,10 +77,7 @@ TEST_F(HostileScripts, NumbersOutOfRangeAreRefusedWithTheirUsage) {
 // Counts and orders an expectation compares must fit an int (a huge one was converted with
 // undefined behaviour), and a drag lasts at most as long as a wait.
 TEST_F(HostileScripts, ExpectedCountsAndDragTimesOutOfRangeAreRefused) {
-  struct Case {
-    const char* line;
-    const char* seen;
-  } cases[] = {
+  const Refusal cases[] = {
       {"expect state Sponge 1e20", "usage: expect state NAME N on an animated object"},
       {"expect state Sponge 2.5", "usage: expect state NAME N on an animated object"},
       {"expect order Sponge 2147483648",
@@ -89,11 +92,7 @@ TEST_F(HostileScripts, ExpectedCountsAndDragTimesOutOfRangeAreRefused) {
        "usage: expect since-mark log|nolog TEXT... / logcount N TEXT..."},
       {"drag 0,0 1,0 over 1e9", "usage: drag POINT POINT... over SECONDS (a point: X,Y or a name)"},
   };
-  for (auto& c : cases) {
-    ScenarioRunner r(*world);
-    EXPECT_EQ(r.runText(std::string("load Play0\n") + c.line, "t.scn"), 1) << c.line;
-    EXPECT_EQ(r.failure(), std::string("t.scn:2: ") + c.line + "\n  seen: " + c.seen);
-  }
+  for (auto& c : cases) expectRefused("load Play0\n", c);
   ScenarioRunner r(*world);
   EXPECT_EQ(
       r.runText("load Play0\nexpect state Sponge 0\nmark\nexpect since-mark logcount 0 no line\n"
