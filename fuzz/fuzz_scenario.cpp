@@ -1,6 +1,6 @@
 // Fuzzes the scenario scripts: every line is split and run against the game (every class
 // registered, the game's config) whose catalogue sends every scene name to a small stage of
-// its own (fuzz/stage/: start.json for "Start", scene.json for the rest), with a frame limit, so
+// its own (fuzz/stage/: scene.json, with bg.json's BG added for "Start"), with a frame limit, so
 // that a long but valid wait is no hang. The stage keeps a run to a few milliseconds: a real level
 // costs tens of milliseconds to load (its sounds above all) and to play, time spent on content that
 // the content harness covers rather than on the script's lines.
@@ -12,9 +12,6 @@
 // memory and fake HTTP. What carries over is the World's run state, the few bodies of game
 // state that live for a whole run (the test ad network's fill mode). A `restart` line makes a
 // new World as in any scenario run.
-#include <fstream>
-#include <sstream>
-
 #include "app/app.h"
 #include "engine/core/json_file.h"
 #include "engine/net/fake_http.h"
@@ -77,19 +74,23 @@ void writeStage() {
   static const bool done = [] {
     const fs::path root = ov::fuzz::scratch();
     const fs::path source = OVELSPIRE_FUZZ_SOURCE_ROOT;
-    for (const char* file : {"start.json", "scene.json"}) {
-      std::ifstream in(source / "fuzz" / "stage" / file, std::ios::binary);
-      std::stringstream text;
-      text << in.rdbuf();
-      writeText(root / "stage" / file, text.str());
+    // The first scene is the stage with the persistent BG after its camera.
+    nlohmann::json scene, bg;
+    std::string err;
+    if (!ov::readJsonFile((source / "fuzz" / "stage" / "scene.json").string(), scene, err) ||
+        !ov::readJsonFile((source / "fuzz" / "stage" / "bg.json").string(), bg, err)) {
+      std::fprintf(stderr, "fuzz: cannot read the stage: %s\n", err.c_str());
+      std::abort();
     }
+    writeText(root / "stage" / "scene.json", scene.dump());
+    scene["objects"].insert(scene["objects"].begin() + 1, bg);
+    writeText(root / "stage" / "start.json", scene.dump());
     writeText(root / "stage" / "beep.wav", beepWav());
 
     ov::Image dot;
     dot.width = dot.height = 4;
     dot.rgba.assign(4 * 4 * 4, 255);
     for (size_t i = 0; i < dot.rgba.size(); i += 4) dot.rgba[i + 1] = 128;
-    std::string err;
     auto world = ov::fuzz::gameWorld();  // for its picture codec
     if (!world->imageCodec()->encodePNGFile(dot, (root / "stage" / "dot.png").string(), err)) {
       std::fprintf(stderr, "fuzz: cannot write the stage's picture: %s\n", err.c_str());
