@@ -42,34 +42,28 @@ for n in "${names[@]}"; do
   mapfile -t a <<< "$args"
   if [ "$seconds" != 0 ]; then
     extra=(-max_total_time="$seconds")
-  elif [ "$jobs" -gt 1 ]; then
-    extra=(-runs=$(( (runs + jobs - 1) / jobs )))
   else
-    extra=(-runs="$runs")
+    extra=(-runs=$(( (runs + jobs - 1) / jobs )))
   fi
-  if [ "$jobs" -le 1 ]; then
-    echo "fuzz_$n: ${extra[*]} (log: $build/logs/$n.log)"
-    if "$build/fuzz_$n" "${a[@]}" "${extra[@]}" > "$build/logs/$n.log" 2>&1; then
-      grep -E "^(Done|stat::number_of_executed_units)" "$build/logs/$n.log" | sed "s/^/  /"
-    else
-      echo "  FAILED: see $build/logs/$n.log"
-      status=1
-    fi
-    continue
-  fi
-  echo "fuzz_$n: $jobs processes, ${extra[*]} each (logs: $build/logs/$n.<job>.log)"
-  pids=()
+  # One process logs to <harness>.log; several to <harness>.<job>.log, each with its own seed.
+  logs=() pids=()
   for j in $(seq 1 "$jobs"); do
-    "$build/fuzz_$n" "${a[@]}" "${extra[@]}" -seed="$j" > "$build/logs/$n.$j.log" 2>&1 &
+    if [ "$jobs" -le 1 ]; then
+      logs+=("$build/logs/$n.log") seed=()
+    else
+      logs+=("$build/logs/$n.$j.log") seed=(-seed="$j")
+    fi
+    "$build/fuzz_$n" "${a[@]}" "${extra[@]}" "${seed[@]}" > "${logs[-1]}" 2>&1 &
     pids+=($!)
   done
+  echo "fuzz_$n: $jobs process(es), ${extra[*]} each (logs: ${logs[0]}${logs[1]:+ ...})"
   total=0
-  for j in $(seq 1 "$jobs"); do
-    if ! wait "${pids[$((j - 1))]}"; then
-      echo "  FAILED: see $build/logs/$n.$j.log"
+  for j in "${!pids[@]}"; do
+    if ! wait "${pids[$j]}"; then
+      echo "  FAILED: see ${logs[$j]}"
       status=1
     fi
-    units=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/logs/$n.$j.log")
+    units=$(sed -n 's/^stat::number_of_executed_units: *//p' "${logs[$j]}")
     total=$(( total + ${units:-0} ))
   done
   echo "  inputs run in all: $total"
