@@ -5,12 +5,6 @@
 
 namespace ov {
 
-bool openFirstScene(World& world, const std::string& scene) {
-  const std::string name =
-      scene.empty() ? world.config().text("engine.firstScene", "Start") : scene;
-  return world.loadSceneNow(name);
-}
-
 int runHeadless(World& world, const AppOptions& options,
                 std::function<bool(World&, std::string&)> rebuild) {
   if (!options.scenario.empty()) {

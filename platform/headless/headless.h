@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "app/app.h"
+#include "engine/core/launch.h"
 
 namespace ov {
 
@@ -19,8 +19,5 @@ constexpr float kHeadlessFrame = 1.0f / 60.0f;
 // `rebuild` sets up a fresh World like the first one (the scenario line `restart`).
 int runHeadless(World& world, const AppOptions& options,
                 std::function<bool(World&, std::string&)> rebuild = {});
-
-// Opens options.scene, or the config's first scene; false (with log lines) when refused.
-bool openFirstScene(World& world, const std::string& scene);
 
 }  // namespace ov

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/core/world.h"
-#include "platform/headless/headless.h"
 #include "platform/sdl/device_services.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/frame_record.h"

@@ -1,7 +1,7 @@
 // The desktop front end's entry point.
 #pragma once
 
-#include "app/app.h"
+#include "engine/core/launch.h"
 
 namespace ov {
 

@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "engine/core/world.h"
-#include "platform/headless/headless.h"
 #include "platform/sdl/front_end.h"
 #include "platform/web/web_device.h"
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "app/app.h"
+#include "engine/core/launch.h"
 
 namespace ov {
 
