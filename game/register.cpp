@@ -41,7 +41,6 @@
 #include "game/scenes/loading_script.h"
 #include "game/scenes/lock_badge.h"
 #include "game/scenes/press_button_in_dialog_quit.h"
-#include "game/scenes/scene_dresser.h"
 #include "game/treatments/active_to_play.h"
 #include "game/treatments/choose_hoa.h"
 #include "game/treatments/chuabenh.h"
@@ -83,7 +82,6 @@ void registerGame(World& world) {
   r.add<FullScreen>("FullScreen");
   r.add<DialogQuit>("DialogQuit");
   r.add<PressButtonInDialogQuit>("PressButtonInDialogQuit");
-  r.add<SceneDresser>("SceneDresser");
   // audio
   r.add<Sound>("Sound");
   r.add<SoundSetting>("SoundSetting");

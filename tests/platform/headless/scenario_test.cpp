@@ -266,9 +266,12 @@ TEST_F(Runner, AutoplayFinishesPlay0AndFailsNamingWhereItStuckOrLeft) {
     for (auto& l : world->device().logLines()) said = said || l.rfind(line, 0) == 0;
     EXPECT_TRUE(said);
   }
-  // Every leaving object of Play0 is known as such, and the tools and flowers are not.
+  // Every leaving object of Play0 is known as such (its quit dialog's quit buttons too), and
+  // the tools and flowers are not.
   for (GameObject* o : world->objects()) {
-    const bool out = o->name() == "HomeButton" || o->name() == "NextButton";
+    const bool out = o->name() == "HomeButton" || o->name() == "NextButton" ||
+                     o->name() == "DialogQuit" || o->name() == "QuitOnline" ||
+                     o->name() == "QuitOffline" || o->name() == "RateButton";
     EXPECT_EQ(leavesLevel(*o), out) << o->name();
   }
 
