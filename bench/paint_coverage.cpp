@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/render/texture.h"
-#include "game/treatments/mask_canvas.h"
+#include "game/face_mask/mask_canvas.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "game/audio/sound.h"
 #include "game/audio/sound_effect.h"
 #include "game/motion/tween_manager.h"
-#include "game/treatments/drap_item.h"
+#include "game/tools/drap_item.h"
 
 namespace ov {
 

@@ -1,6 +1,6 @@
 #include "game/dressup/zoom_char.h"
 
-#include "game/treatments/active_to_play.h"
+#include "game/tools/active_to_play.h"
 
 namespace ov {
 
