@@ -1,3 +1,6 @@
+// Adverts: the banner over the game and the full-screen advert between scenes (the child only sees
+// them).
+//
 // MyAdsManager: the game's adverts. One banner (top, smart size) and one interstitial for the
 // whole run, made by the first ad manager object; later ones find them and make nothing.
 //

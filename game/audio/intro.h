@@ -1,3 +1,6 @@
+// Sound: the music, the click of every tap, the sounds of each step and the sound on/off button the
+// child taps.
+//
 // intro: plays its object's audio source once, 1.5 s (real time) after its first frame,
 // whatever the mute setting says.
 #pragma once

@@ -1,3 +1,6 @@
+// The bath: the child picks a soap, lathers bubbles onto the face and washes them off with the
+// shower.
+//
 // ClearBubble: the wash area under the shower head (a trigger collider that moves with it).
 // It asks every bubble it touches to shrink and ends the shower step when the last bubble is
 // gone, while the shower is held.

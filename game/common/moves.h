@@ -1,3 +1,6 @@
+// Moves every level shares: the click, the step-done sound, an effect copy, a tool gliding home, a
+// group switch.
+//
 // The moves that every behaviour of a level shares. Each finds what it needs afresh and
 // skips what is missing (no object, no component) without a message.
 #pragma once

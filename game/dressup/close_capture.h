@@ -1,3 +1,5 @@
+// The dress-up: the child picks clothes and accessories by group, zooms in and takes a photo.
+//
 // CloseCapture: closes the capture view after the photo and brings the level's buttons back.
 //
 // CloseCap(), run by name from the scene data, only while the game runs (time scale not 0):

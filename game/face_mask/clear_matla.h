@@ -1,3 +1,5 @@
+// The face mask: the child rubs a mask on with a brush and, after a rest, rubs it off again.
+//
 // ClearMatla: turns a draggable tool (DrapItem on the same object) into the brush of a
 // face-mask step. While the finger holds the tool, MyPaint paints the mask on (myType Draw)
 // or wipes it off (Clear) under PositionBegin, the rubbing sound plays and effWater shows; the

@@ -1,3 +1,6 @@
+// The hair and brows: the child combs tangled hair smooth, plucks stray brow hairs and brushes
+// sparkles on.
+//
 // ClearLongmayroi: plucks stray eyebrow hairs, one at a time, with a small effect for each.
 // It sits on the tweezers (or a part of them); Parent is the tool that is sent home.
 //

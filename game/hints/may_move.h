@@ -1,3 +1,6 @@
+// Hints and small effects: what shows while a tool is held, curtains that open, effects that end by
+// themselves.
+//
 // MayMove: slides two scene objects apart before its first frame, May1 to the left and May2
 // to the right (a pair of curtains opening, say).
 //

@@ -1,3 +1,6 @@
+// Interface motion: buttons that squash when the child presses them, panels that slide, a glide at
+// start.
+//
 // PressEffect: what TweenPress and TweenPress2 share. A press shrinks the button to
 // (0.8, 0.8, 1) in timeEff seconds, grows it back to (1, 1, 1) in as long again, and only
 // then sends the button's action by name: CallBack runs 2 x timeEff after Press. Tweens and

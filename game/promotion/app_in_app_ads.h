@@ -1,3 +1,6 @@
+// Promotion: the publisher's other apps as tiles the child may see; a tap opens the store after the
+// grown-up gate.
+//
 // AppInAppAds: the cycling promotion tile. It shows one quarter of a 2x2 sheet of the
 // publisher's apps at a time, the next one every second, and a press opens the app shown.
 // Zone AC of the catalogue when isFirst is set, zone ACEnd otherwise.

@@ -1,3 +1,6 @@
+// Scene flow: the menus the child taps through, the level buttons, the loading screen and the quit
+// dialog.
+//
 // ButtonControl: a navigation button. A click plays the click sound through "BG" and sends
 // the message named by MethodCallback to the button's own object (a receiver is required);
 // the operations below answer it. "Paused" (time scale 0) stops the scene-changing ones.

@@ -1,3 +1,5 @@
+// The skin: the child squeezes pimples, fades the red marks they leave and fades freckles.
+//
 // Chuabenh: the red-mark step. It sits on the tool or on a part of it (the tool is Parent)
 // whose trigger collider touches the marks "vetdo1" ... "vetdo5" on the face.
 //

@@ -1,3 +1,5 @@
+// The steam: the child holds the steamer over the face until it has had its steam.
+//
 // Xonghoi: the steam step. It sits on the steamer or on its nozzle (the tool is Parent),
 // whose trigger collider is held over an area of the face, Target, until 4 s of contact have
 // added up.

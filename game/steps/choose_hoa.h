@@ -1,3 +1,6 @@
+// The steps of a level: the groups of one tool each, the popups between them, a choice of three,
+// the success screen.
+//
 // ChooseHoa: one button of a three-way choice (three flowers). A click while the game runs
 // spawns its effect, plays the click through "BG", shows its own group, hides the other two
 // and marks itself chosen ("state" 1 on its own animator, 0 on the other two). The last tap

@@ -1,3 +1,6 @@
+// The tools: the child picks a tool up, drags it over the face and lets go; the next tool wakes
+// when its turn comes.
+//
 // ActiveToPlay: wakes the object of the next step of a level when its turn comes: its hint,
 // its collider (so it can be picked up or pressed), its animation state and its wake-up
 // sound. It also plays the object's fall sound, before the first frame when asked to and
