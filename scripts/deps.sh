@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages the build needs are installed. As root it installs what is
 # missing; otherwise it prints the exact apt-get line to run and fails.
+#   scripts/deps.sh [PACKAGE...]   also the packages named (e.g. scripts/package.sh's)
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   libvorbis-dev
   librsvg2-bin xvfb xauth
   clang libclang-rt-14-dev
+  "$@"
 )
 
 missing=()
