@@ -70,7 +70,9 @@ case "$changelog_top" in "ovelspire ($version) "*) ;; *) fail "changelog starts:
 head -n 1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
   fail "copyright: not the machine-readable format"
 grep -q '^License: Expat$' "$doc/copyright" || fail "copyright: no Expat (MIT) licence"
-grep -q "$(sed -n 's/^\(Permission is hereby granted.*\)/ \1/p' "$source/LICENSE")" "$doc/copyright" ||
+licence=$(sed -n '/^Permission is hereby granted/,$p' "$source/LICENSE" | sed '/^$/d')
+[ -n "$licence" ] || fail "LICENSE: no MIT licence text"
+[ "$(sed -n '/^ Permission is hereby granted/,$p' "$doc/copyright" | sed 's/^ //; /^\.$/d')" = "$licence" ] ||
   fail "copyright: not LICENSE's text"
 
 # Every screenshot is a picture of the repository's docs/ folder, of the size the record says.
