@@ -27,6 +27,22 @@ struct AdRequest {
 enum class AdSize { SmartBanner };  // full screen width, height chosen by the network
 enum class AdPosition { Top, Bottom };
 
+// A rectangle in the pixels of the game's view: top-left corner, width and height, y down.
+struct AdRect {
+  float x = 0, y = 0, w = 0, h = 0;
+};
+
+// Where a banner stands in a view of viewWidth x viewHeight pixels, the one rectangle that
+// every front end draws it in and that tests keep the play clear of. A smart banner is the
+// view's full width and kSmartBannerHeight of that width high (a phone's full-width banner:
+// 50 of 360 density-independent pixels), against the top or the bottom edge. O(1).
+inline constexpr float kSmartBannerHeight = 50.0f / 360.0f;
+constexpr AdRect bannerRect(AdSize /*size*/, AdPosition position, float viewWidth,
+                            float viewHeight) {
+  const float h = viewWidth * kSmartBannerHeight;
+  return {0, position == AdPosition::Bottom ? viewHeight - h : 0, viewWidth, h};
+}
+
 class BannerAd {
  public:
   virtual ~BannerAd() = default;

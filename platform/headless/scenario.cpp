@@ -93,6 +93,7 @@ ScenarioRunner::ScenarioRunner(World& world, Rebuild rebuild)
   addStateLines();
   addAutoplay();
   addGateLine();
+  addClearLine();
 }
 
 void ScenarioRunner::step(int frames) {

@@ -50,6 +50,8 @@ class ScenarioRunner {
   void addAutoplay();
   // scenario_gate.cpp: `gate pass|fail|cancel`, the grown-up in front of the grown-up gate.
   void addGateLine();
+  // scenario_clear.cpp: `expect clear NAME`, drawn inside the view and clear of the banner.
+  void addClearLine();
   bool restart(std::string& seen);
   // Log lines since the last `mark` (all of the run's without one).
   std::vector<std::string> logSinceMark() const;

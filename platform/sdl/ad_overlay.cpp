@@ -78,9 +78,8 @@ AdLayout layoutAds(const TestAdNetwork* network, const WindowBox& view) {
   if (!network) return l;
   if (const BannerAd* b = network->visibleBanner()) {
     l.banner = true;
-    const float h = view.w * AdLayout::kBannerHeight;
-    const float y = b->position() == AdPosition::Bottom ? view.y + view.h - h : view.y;
-    l.bannerBox = {view.x, y, view.w, h};
+    const AdRect r = bannerRect(b->size(), b->position(), view.w, view.h);
+    l.bannerBox = {view.x + r.x, view.y + r.y, r.w, r.h};
   }
   if (network->showingInterstitial()) {
     l.interstitial = true;

@@ -26,14 +26,13 @@ struct AdLayout {
   WindowBox closeButton;
   WindowBox view;  // the whole view, which the interstitial covers
 
-  // The banner is 50 / 360 of the view's width high, like a phone's full-width banner.
-  static constexpr float kBannerHeight = 50.0f / 360.0f;
   // The close button's side and its distance from the view's corner, in view widths.
   static constexpr float kCloseSize = 0.12f;
   static constexpr float kCloseMargin = 0.03f;
 };
 
-// What `network` shows (nullptr: nothing) laid out over the letterboxed `view`.
+// What `network` shows (nullptr: nothing) laid out over the letterboxed `view`; the banner
+// in the rectangle of engine/ads bannerRect(), scaled to the view's box.
 AdLayout layoutAds(const TestAdNetwork* network, const WindowBox& view);
 
 // Draws the layout's adverts, clipped to nothing: call it after the game's sprites.

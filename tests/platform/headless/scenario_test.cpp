@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/app.h"
+#include "engine/ads/ads.h"
 #include "engine/core/world.h"
 #include "engine/input/pointer.h"
 #include "engine/physics/collider.h"
@@ -167,6 +168,74 @@ TEST_F(Runner, CoverageCountsTheOpaquePixelsOfTheDrawnRectangle) {
       << s.failure();
   EXPECT_EQ(s.runText("expect coverage Mask 50", "t.scn"), 1);
   EXPECT_EQ(s.failure(), "t.scn:1: expect coverage Mask 50\n  seen: 31 %");
+}
+
+// `expect clear`: the visible pixels of an object and its children lie in the view and clear
+// of the banner on screen (the top 50/360 of the view's width: y above 4.17 in the 6 x 10 view).
+TEST_F(Runner, ClearKeepsWhatIsDrawnInTheViewAndOutOfTheBanner) {
+  auto full = Texture::create(100, 100);  // 1 x 1 unit, every pixel seen
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) full->setPixel(x, y, {1, 0, 0, 1});
+  auto middle = Texture::create(100, 100);  // only its middle half is seen
+  for (int y = 25; y < 75; ++y)
+    for (int x = 25; x < 75; ++x) middle->setPixel(x, y, {1, 0, 0, 1});
+  auto place = [&](const char* name, float x, float y, std::shared_ptr<Texture> tex,
+                   GameObject* parent = nullptr) -> GameObject& {
+    GameObject& o = world->create(name, parent);
+    o.setPosition({x, y, 0});
+    if (tex) o.addComponent<SpriteRenderer>().sprite = Sprite::whole(tex);
+    return o;
+  };
+  place("Inside", 0, 0, full);
+  place("UnderBanner", 0, 4.5f, full);
+  place("Touching", -1, 5 - 600 * 50 / 360.f / 100 - 0.5f, full);  // its top on the banner's edge
+  place("OutOfView", 2.8f, 0, full);
+  place("Margin", 2.7f, -4.7f, middle);  // its picture pokes out, what is seen does not
+  GameObject& holder = place("Holder", 0, 0, nullptr);
+  place("Part", 0, -1, full, &holder);
+  place("HighPart", 0, 3.9f, full, &holder);
+  place("Empty", 0, 0, nullptr);
+  place("Hidden", 0, 0, full).setActive(false);
+  place("Rotated", 2.4f, 2, full).setLocalRotation(45);  // its corners reach x 3.11
+
+  auto banner = Ads::network(*world)->createBanner("unit", AdSize::SmartBanner, AdPosition::Top);
+  banner->load({});
+  Ads::testNetwork(*world)->fillNow();
+
+  struct Case {
+    const char* script;
+    const char* failure;  // "" when the script passes
+  } cases[] = {
+      {"expect banner shown\nexpect clear Inside\nexpect clear Touching\nexpect clear Margin",
+       ""},
+      {"expect clear UnderBanner",
+       "t.scn:1: expect clear UnderBanner\n  seen: drawn x -0.50..0.50 y 4.00..5.00, under the "
+       "banner x -3.00..3.00 y 4.17..5.00"},
+      {"expect clear OutOfView",
+       "t.scn:1: expect clear OutOfView\n  seen: drawn x 2.30..3.30 y -0.50..0.50, out of the view "
+       "x -3.00..3.00 y -5.00..5.00"},
+      {"expect clear Rotated",
+       "t.scn:1: expect clear Rotated\n  seen: drawn x 1.69..3.11 y 1.29..2.71, out of the view "
+       "x -3.00..3.00 y -5.00..5.00"},
+      {"expect clear Holder",
+       "t.scn:1: expect clear Holder\n  seen: drawn x -0.50..0.50 y -1.50..4.40, under the banner "
+       "x -3.00..3.00 y 4.17..5.00"},
+      {"expect clear Holder/Part", ""},
+      {"expect clear Empty", "t.scn:1: expect clear Empty\n  seen: nothing drawn"},
+      {"expect clear Hidden", "t.scn:1: expect clear Hidden\n  seen: inactive"},
+      {"expect clear Nowhere", "t.scn:1: expect clear Nowhere\n  seen: no object 'Nowhere'"},
+      {"expect clear", "t.scn:1: expect clear\n  seen: usage: expect clear NAME"},
+  };
+  for (auto& c : cases) {
+    ScenarioRunner r(*world);
+    EXPECT_EQ(r.runText(c.script, "t.scn"), *c.failure ? 1 : 0) << c.script << "\n" << r.failure();
+    EXPECT_EQ(r.failure(), c.failure) << c.script;
+  }
+  // A hidden banner covers nothing; the view still bounds what is drawn.
+  banner->hide();
+  ScenarioRunner r(*world);
+  EXPECT_EQ(r.runText("expect clear UnderBanner\nexpect clear Holder", "t.scn"), 0) << r.failure();
+  EXPECT_EQ(r.runText("expect clear OutOfView", "t.scn"), 1);
 }
 
 // A fresh run keeps the stored settings and the HTTP answers; everything else is new.
