@@ -21,6 +21,7 @@
 #include "game/dressup/select_gr_play3.h"
 #include "game/dressup/show_gr_item.h"
 #include "game/dressup/tap_messages.h"
+#include "game/dressup/worn_mark.h"
 #include "game/dressup/zoom_char.h"
 #include "game/face_mask/clear_matla.h"
 #include "game/face_mask/paint.h"
@@ -128,6 +129,7 @@ void registerGame(World& world) {
   r.add<SelectGr_Play3>("SelectGr_Play3");
   r.add<MoveEff>("MoveEff");
   r.add<TapMessages>("TapMessages");
+  r.add<WornMark>("WornMark");
   // motion
   r.add<TweenManager>("TweenManager");
   r.add<TweenPress>("TweenPress");

@@ -146,9 +146,12 @@ def mirror_el(s):
         el = re.sub(r'd="([^"]*)"', lambda m: f'd="{mirror(m.group(1))}"', el)
         out.append(re.sub(r'cx="([^"]*)"', lambda m: f'cx="{W - float(m.group(1)):g}"', el))
     return out
-shoes("shoes_mary", f'<path d="M126 652 Q126 630 152 630 Q180 630 180 652 Q180 674 152 674 Q126 674 126 652 Z" {st("#ff9ec7")}/>\n'
+# each shoe stands on a sole, so that a pair alone on a button reads as shoes, not glasses
+shoes("shoes_mary", f'<path d="M122 668 Q122 682 152 682 Q184 682 184 668 Z" {st("#c25a8a")}/>\n'
+      f'<path d="M126 652 Q126 630 152 630 Q180 630 180 652 Q180 670 152 670 Q126 670 126 652 Z" {st("#ff9ec7")}/>\n'
       f'<path d="M136 634 L170 634" fill="none" stroke="{P}" stroke-width="5" stroke-linecap="round"/>\n'
-      f'<path d="M138 646 Q150 640 162 644" fill="none" stroke="#fff" stroke-width="5" stroke-linecap="round" opacity="0.7"/>')
+      f'<circle cx="164" cy="634" r="5" {st("#ffe07a", sw=3)}/>\n'
+      f'<path d="M138 648 Q150 642 162 646" fill="none" stroke="#fff" stroke-width="5" stroke-linecap="round" opacity="0.7"/>')
 shoes("shoes_boots", f'<path d="M134 584 L188 584 L184 652 Q184 676 154 676 Q124 676 124 654 Q124 640 136 634 Z" {st("#ff8fa3")}/>\n'
       f'<path d="M130 584 L192 584 L191 602 L131 602 Z" {st("#ffe3ef")}/>\n'
       f'<path d="M146 620 Q152 640 146 656" fill="none" stroke="#fff" stroke-width="5" stroke-linecap="round" opacity="0.6"/>')
@@ -157,6 +160,12 @@ shoes("shoes_sneakers", f'<path d="M124 654 Q124 626 152 626 Q182 626 182 654 L1
       f'<path d="M140 640 L166 640 M142 650 L164 650" fill="none" stroke="#4fcfa3" stroke-width="6" stroke-linecap="round"/>')
 shoes("shoes_flats", f'<path d="M126 654 Q126 636 152 636 Q180 636 180 654 Q180 674 152 674 Q126 674 126 654 Z" {st("#ffe07a")}/>\n'
       f'<circle cx="152" cy="640" r="8" {st("#ff9ec7", sw=4)}/>')
+# sandals: a sole under the bare foot, two straps and a flower on the toe strap
+shoes("shoes_sandals", f'<path d="M122 666 Q122 682 152 682 Q184 682 184 666 Q184 658 152 658 Q122 658 122 666 Z" {st("#4fcfa3")}/>\n'
+      f'<path d="M127 634 Q152 626 179 634 L179 644 Q152 636 127 644 Z" {st("#9ff0d0", sw=4)}/>\n'
+      f'<path d="M129 652 Q152 646 177 652 L177 660 Q152 654 129 660 Z" {st("#9ff0d0", sw=4)}/>\n'
+      + "\n".join(f'<circle cx="{152 + 7 * math.cos(math.radians(k)):.1f}" cy="{636 + 7 * math.sin(math.radians(k)):.1f}" r="5" {st("#ffb3d1", sw=3)}/>' for k in range(0, 360, 72))
+      + f'\n<circle cx="152" cy="636" r="4" {st("#ffe07a", sw=2)}/>')
 
 # ---------------------------------------------------------------- accessories
 svg("acc_crown", f'<path d="M138 92 L130 40 L160 64 L185 28 L210 64 L240 40 L232 92 Q185 104 138 92 Z" {st("#ffe07a")}/>\n'
@@ -181,8 +190,10 @@ def tile(name, c1, c2, size=120):
     svg(name, f'<circle cx="{size / 2}" cy="{size / 2}" r="{r}" {st("url(#t)")}/>\n<path d="M{size * 0.28} {size * 0.3} Q{size * 0.4} {size * 0.18} {size * 0.55} {size * 0.18}" fill="none" stroke="#fff" stroke-width="6" stroke-linecap="round" opacity="0.7"/>', size, size, grad("t", c1, c2))
 tile("tile_item", "#ffffff", "#f3e9ff")
 tile("tile_group", "#e6fff5", "#a6f0d2", 130)
-tile("tile_chosen", "#fff6c2", "#ffe07a", 130)
+tile("tile_chosen", "#fff6c2", "#ffe07a")
 svg("tile_none", f'<circle cx="60" cy="60" r="54" {st("#ffffff")}/>\n<circle cx="60" cy="60" r="28" fill="none" stroke="#ff9ec7" stroke-width="10"/>\n<path d="M40 80 L80 40" stroke="#ff9ec7" stroke-width="10" stroke-linecap="round"/>', 120, 120)
+# the worn picture's button sits on tile_chosen; "nothing" has its own marked tile
+svg("tile_none_worn", f'<circle cx="60" cy="60" r="54" {st("url(#t)")}/>\n<circle cx="60" cy="60" r="28" fill="none" stroke="#ff9ec7" stroke-width="10"/>\n<path d="M40 80 L80 40" stroke="#ff9ec7" stroke-width="10" stroke-linecap="round"/>', 120, 120, grad("t", "#fff6c2", "#ffe07a"))
 svg("camera", f'<circle cx="70" cy="70" r="64" {st("url(#t)")}/>\n<path d="M32 52 Q32 44 40 44 L54 44 L60 34 L80 34 L86 44 L100 44 Q108 44 108 52 L108 94 Q108 102 100 102 L40 102 Q32 102 32 94 Z" {st("#ffffff")}/>\n'
     f'<circle cx="70" cy="73" r="18" {st("#b9d4ff")}/>\n<circle cx="64" cy="67" r="5" fill="#fff"/>\n<circle cx="96" cy="54" r="4" fill="#ff9ec7"/>', 140, 140, grad("t", "#fff6c2", "#ffb3d1"))
 svg("shutter", f'<circle cx="80" cy="80" r="72" {st("url(#t)")}/>\n<circle cx="80" cy="80" r="46" {st("#ffffff")}/>\n<circle cx="80" cy="80" r="30" {st("#ff9ec7")}/>\n<circle cx="70" cy="70" r="8" fill="#fff" opacity="0.8"/>', 160, 160, grad("t", "#ffe3ef", "#ff9ec7"))
@@ -190,11 +201,13 @@ svg("drawer", f'<rect x="6" y="6" width="588" height="158" rx="48" {st("url(#t)"
 def corner(x, y, sx, sy):
     return f'<path d="M{x} {y + sy * 90} L{x} {y + sy * 24} Q{x} {y} {x + sx * 24} {y} L{x + sx * 90} {y}" fill="none" stroke="{P}" stroke-width="22" stroke-linecap="round"/>\n' \
            f'<path d="M{x} {y + sy * 90} L{x} {y + sy * 24} Q{x} {y} {x + sx * 24} {y} L{x + sx * 90} {y}" fill="none" stroke="#ffffff" stroke-width="10" stroke-linecap="round"/>'
-svg("photo_frame", "\n".join([corner(20, 20, 1, 1), corner(500, 20, -1, 1), corner(20, 740, 1, -1), corner(500, 740, -1, -1)]) +
-    f'\n<circle cx="470" cy="60" r="12" fill="#ff5f7e" stroke="{P}" stroke-width="5"/>', 520, 760)
-svg("polaroid", f'<path d="M10 10 L570 10 L570 850 L10 850 Z M40 40 L40 700 L540 700 L540 40 Z" fill-rule="evenodd" {st("#ffffff")}/>\n'
-    f'<path d="M130 760 Q200 730 270 770 T420 760" fill="none" stroke="#ffb3d1" stroke-width="10" stroke-linecap="round"/>\n'
-    f'<path d="M70 780 l10 -22 l10 22 l24 2 l-18 16 l6 24 l-22 -12 l-22 12 l6 -24 l-18 -16 Z" {st("#ffe07a", sw=4)}/>', 580, 860)
+# the viewfinder around the zoomed character, short enough to stay below the banner
+svg("photo_frame", "\n".join([corner(20, 20, 1, 1), corner(500, 20, -1, 1), corner(20, 690, 1, -1), corner(500, 690, -1, -1)]) +
+    f'\n<circle cx="470" cy="60" r="12" fill="#ff5f7e" stroke="{P}" stroke-width="5"/>', 520, 710)
+# the snapshot card: its window holds the whole zoomed character, its top stays below the banner
+svg("polaroid", f'<path d="M10 10 L570 10 L570 870 L10 870 Z M40 40 L40 730 L540 730 L540 40 Z" fill-rule="evenodd" {st("#ffffff")}/>\n'
+    f'<path d="M130 785 Q200 755 270 795 T420 785" fill="none" stroke="#ffb3d1" stroke-width="10" stroke-linecap="round"/>\n'
+    f'<path d="M70 805 l10 -22 l10 22 l24 2 l-18 16 l6 24 l-22 -12 l-22 12 l6 -24 l-18 -16 Z" {st("#ffe07a", sw=4)}/>', 580, 880)
 svg("flash", '<rect x="0" y="0" width="60" height="100" fill="#ffffff"/>', 60, 100)
 # the head alone, for the hair buttons
 head_only = [b for b in body if 'ellipse cx="80"' in b or 'ellipse cx="290"' in b or 'rx="105"' in b or b.startswith("<g transform")]

@@ -44,9 +44,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ovelspire-shots: %s\n", err.c_str());
     return 1;
   }
-  ov::ScenarioRunner runner(*world, [&options](ov::World& w, std::string& e) {
-    return ov::setupWorld(w, options, e);
-  });
+  ov::ScenarioRunner runner(
+      *world, [&options](ov::World& w, std::string& e) { return ov::setupWorld(w, options, e); });
   runner.setQuiet(true);
   // The lines between two shots run as one piece, padded so that failures keep their numbers.
   std::istringstream lines(text);

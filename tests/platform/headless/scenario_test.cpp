@@ -206,8 +206,7 @@ TEST_F(Runner, ClearKeepsWhatIsDrawnInTheViewAndOutOfTheBanner) {
     const char* script;
     const char* failure;  // "" when the script passes
   } cases[] = {
-      {"expect banner shown\nexpect clear Inside\nexpect clear Touching\nexpect clear Margin",
-       ""},
+      {"expect banner shown\nexpect clear Inside\nexpect clear Touching\nexpect clear Margin", ""},
       {"expect clear UnderBanner",
        "t.scn:1: expect clear UnderBanner\n  seen: drawn x -0.50..0.50 y 4.00..5.00, under the "
        "banner x -3.00..3.00 y 4.17..5.00"},
