@@ -37,7 +37,8 @@ WorldRect united(const std::optional<WorldRect>& a, const WorldRect& b) {
 std::optional<WorldRect> seenRect(const SpriteRenderer& r) {
   const auto tex = r.materialTexture();
   if (!tex || !r.sprite) return std::nullopt;
-  const PixelRect rect = r.sprite->rect().clipped(tex->bounds());
+  const PixelRect whole = r.sprite->rect();  // what corners() span
+  const PixelRect rect = whole.clipped(tex->bounds());
   if (rect.empty()) return std::nullopt;
   const PixelRect rows = tex->storageRect(rect);
   const auto& px = tex->rgba();
@@ -58,8 +59,9 @@ std::optional<WorldRect> seenRect(const SpriteRenderer& r) {
   const auto c = r.corners();
   const Vec3 across = c[1] - c[0], up = c[3] - c[0];
   std::optional<WorldRect> out;
-  for (float u : {float(x0) / rect.w, float(x1 + 1) / rect.w})
-    for (float v : {float(y0) / rect.h, float(y1 + 1) / rect.h}) {
+  const float dx = float(rect.x - whole.x), dy = float(rect.y - whole.y);
+  for (float u : {(dx + x0) / whole.w, (dx + x1 + 1) / whole.w})
+    for (float v : {(dy + y0) / whole.h, (dy + y1 + 1) / whole.h}) {
       const Vec3 p = c[0] + across * u + up * v;
       out = united(out, WorldRect{p.x, p.y, p.x, p.y});
     }

@@ -197,6 +197,9 @@ TEST_F(Runner, ClearKeepsWhatIsDrawnInTheViewAndOutOfTheBanner) {
   place("Empty", 0, 0, nullptr);
   place("Hidden", 0, 0, full).setActive(false);
   place("Rotated", 2.4f, 2, full).setLocalRotation(45);  // its corners reach x 3.11
+  // the right half of `middle`: 0.5 wide, its seen pixels in its left half (x 2.65..2.9)
+  place("Cut", 2.9f, 0, nullptr).addComponent<SpriteRenderer>().sprite =
+      Sprite::create(middle, {50, 0, 50, 100});
 
   auto banner = Ads::network(*world)->createBanner("unit", AdSize::SmartBanner, AdPosition::Top);
   banner->load({});
@@ -206,7 +209,9 @@ TEST_F(Runner, ClearKeepsWhatIsDrawnInTheViewAndOutOfTheBanner) {
     const char* script;
     const char* failure;  // "" when the script passes
   } cases[] = {
-      {"expect banner shown\nexpect clear Inside\nexpect clear Touching\nexpect clear Margin", ""},
+      {"expect banner shown\nexpect clear Inside\nexpect clear Touching\nexpect clear Margin\n"
+       "expect clear Cut",
+       ""},
       {"expect clear UnderBanner",
        "t.scn:1: expect clear UnderBanner\n  seen: drawn x -0.50..0.50 y 4.00..5.00, under the "
        "banner x -3.00..3.00 y 4.17..5.00"},
