@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_loader.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/common/moves.h"
 
 namespace ov {
 
@@ -34,6 +35,7 @@ void openOutside(World& world, const std::string& url) {
 void ParentalGate::describe(Describe<ParentalGate>& d) {
   d.field("Words", &ParentalGate::Words);
   d.field("WordSprites", &ParentalGate::WordSprites);
+  d.field("Ticks", &ParentalGate::Ticks);
   d.field("url", &ParentalGate::url);
   d.field("answer", &ParentalGate::answer);
   d.field("entered", &ParentalGate::entered);
@@ -56,10 +58,13 @@ void ParentalGate::onCreate() {
     auto* r = slot ? slot->getComponent<SpriteRenderer>() : nullptr;
     if (r && static_cast<size_t>(d) < WordSprites.size()) r->sprite = WordSprites[d];
   }
+  for (const Handle<GameObject>& tick : Ticks)
+    if (GameObject* t = tick.get()) t->setActive(false);
 }
 
 void ParentalGate::Press(int digit) {
   if (gameObject().destroyed()) return;
+  playClick(world());
   if (digit < 0 || digit > 9) {
     Cancel();
     return;
@@ -68,6 +73,8 @@ void ParentalGate::Press(int digit) {
     close("failed");
     return;
   }
+  if (static_cast<size_t>(entered) < Ticks.size())
+    if (GameObject* tick = Ticks[entered].get()) tick->setActive(true);
   if (++entered < static_cast<int>(answer.size())) return;
   const std::string target = url;
   close("passed");

@@ -10,10 +10,13 @@
 //
 // The gate, from its creation:
 //   1. three digits are drawn from the World's random numbers (0..9 each, repeats allowed) and
-//      shown as words ("seven", "two", "four") on Words[0..2], from WordSprites[digit];
-//   2. Press(d) from its keypad (GateKey): the next digit in order moves the count on; after
-//      the third the gate closes, "parental gate: passed" is logged and the address opens;
-//      a wrong digit closes it with "parental gate: failed" and nothing opens;
+//      shown as words ("seven", "two", "four") on Words[0..2], from WordSprites[digit]; the
+//      three Ticks are hidden;
+//   2. Press(d) from its keypad (GateKey): every key plays the click through "BG"; the next
+//      digit in order moves the count on and shows the tick of its word (Ticks[i], a mark
+//      without words that the key was taken); after the third the gate closes, "parental
+//      gate: passed" is logged and the address opens; a wrong digit closes it with
+//      "parental gate: failed" and nothing opens;
 //   3. Cancel() (its close button, the back key through FullScreen) closes it with
 //      "parental gate: cancelled"; nothing opens.
 // Closing destroys the gate's object. The gate tests no time scale, so it works over the
@@ -43,6 +46,7 @@ class ParentalGate : public Behaviour {
  public:
   std::vector<Handle<GameObject>> Words;             // the three word slots, left to right
   std::vector<std::shared_ptr<Sprite>> WordSprites;  // "zero" ... "nine"
+  std::vector<Handle<GameObject>> Ticks;             // one per word, shown once it is entered
   std::string url;                                   // what opens when the gate is passed
   std::string answer;                                // the three digits, e.g. "724"
   int entered = 0;                                   // digits entered right so far
@@ -51,7 +55,7 @@ class ParentalGate : public Behaviour {
   // The ParentalGate of the active object "ParentalGate", or nullptr.
   static ParentalGate* Of(World& world);
 
-  // Draws the digits and shows their words.
+  // Draws the digits, shows their words and hides the ticks.
   void onCreate() override;
   // A keypad digit (0..9; any other value cancels).
   void Press(int digit);

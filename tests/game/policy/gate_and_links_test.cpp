@@ -1,4 +1,5 @@
 // Store links and the grown-up gate: what opens, what does not, and when.
+#include "engine/audio/audio_source.h"
 #include "game/policy/parental_gate.h"
 #include "game/policy/term_of_use.h"
 #include "game/promotion/store_link.h"
@@ -61,6 +62,42 @@ TEST_F(GateTest, TheRightDigitsInOrderOpenTheLinkOnce) {
   ASSERT_EQ(opened().size(), 1u);
   EXPECT_EQ(opened()[0], "market://details?id=com.ovelspire.sample.one");
   EXPECT_TRUE(w().device().logged("parental gate: passed"));
+}
+
+// A key taken shows it without words: the tick of its word appears, one per right digit, and
+// every key clicks. A wrong key after right ones still closes the gate.
+TEST_F(GateTest, EachRightDigitShowsTheTickOfItsWord) {
+  build(R"({"objects": [{"name": "BG", "components": [
+    {"type": "Sound", "audioClick": "BG/Click"}], "children": [
+    {"name": "Click", "components": [{"type": "AudioSource", "clip": "sounds/click.wav"}]}]}]})");
+  frames(1);
+  auto* click = named("Click").getComponent<AudioSource>();
+  openOutside(w(), "market://search?q=pub:Tavrenix");
+  ASSERT_NE(gate(), nullptr);
+  const std::string answer = gate()->answer;
+  ASSERT_EQ(gate()->Ticks.size(), 3u);
+  auto shown = [&] {
+    std::string s;
+    for (const auto& t : gate()->Ticks) s += t.get() && t.get()->activeInHierarchy() ? '1' : '0';
+    return s;
+  };
+  EXPECT_EQ(shown(), "000");
+  press(answer[0] - '0');
+  EXPECT_EQ(shown(), "100");
+  EXPECT_TRUE(click->isPlaying());
+  click->stop();
+  press(answer[1] - '0');
+  EXPECT_EQ(shown(), "110");
+  EXPECT_TRUE(click->isPlaying());
+  click->stop();
+  press((answer[2] - '0' + 1) % 10);
+  EXPECT_EQ(gate(), nullptr);
+  EXPECT_TRUE(click->isPlaying());
+  EXPECT_TRUE(w().device().logged("parental gate: failed"));
+  // the next gate starts with no tick shown
+  frames(1);
+  openOutside(w(), "market://search?q=pub:Tavrenix");
+  EXPECT_EQ(shown(), "000");
 }
 
 TEST_F(GateTest, AWrongDigitOrCancelOpensNothing) {
