@@ -77,6 +77,11 @@ class AdNetwork {
   virtual std::shared_ptr<InterstitialAd> createInterstitial(const std::string& adUnitId) = 0;
   // Once a frame from the Ads subsystem with the real time since the last call.
   virtual void update(float /*realDelta*/) {}
+  // The back key went down. A phone's back key closes a full-screen advert on screen before
+  // the app sees it: a network with an interstitial on screen closes it (its closed event
+  // runs inside this call) and returns true; with none on screen it returns false and the key
+  // is the game's. The default shows no interstitial, so it returns false.
+  virtual bool closeOnBack() { return false; }
 };
 
 }  // namespace ov

@@ -5,7 +5,8 @@
 // TestAdNetwork fills every load after a fixed delay of real time (config "ads.testFillDelay",
 // default 1 s) and draws nothing itself: the desktop front end asks it what is on screen
 // (visibleBanner(), showingInterstitial()) and draws labelled test adverts, and a tap on the
-// interstitial's close button calls closeInterstitial(). Headless tests script it instead:
+// interstitial's close button calls closeInterstitial(), as does the back key (closeOnBack(),
+// which the game asks first when the key goes down). Headless tests script it instead:
 // fillNow(), failNextLoad(), closeInterstitial().
 //
 // Costs: update() and the view queries are O(ads made and still held).
@@ -41,6 +42,8 @@ class TestAdNetwork : public AdNetwork {
   std::shared_ptr<InterstitialAd> createInterstitial(const std::string& adUnitId) override;
   // Fills (or fails) the loads whose delay has passed.
   void update(float realDelta) override;
+  // The back key closes the interstitial on screen, as closeInterstitial() does.
+  bool closeOnBack() override { return closeInterstitial(); }
 
   float fillDelay() const { return fillDelay_; }
 

@@ -92,6 +92,12 @@ void MyAdsManager::ShowMoreGame(World& w) {
   openOutside(w, url.empty() ? w.config().text("ads.moreGamesUrl", kMoreGames) : url);
 }
 
+bool MyAdsManager::CloseInterStitialOnBack(World& w) {
+  if (!state(w).interstitial) return false;  // no advert of this run was ever made
+  AdNetwork* net = Ads::network(w);
+  return net && net->closeOnBack();
+}
+
 void MyAdsManager::HandleInterstitialClosed(World& w) {
   // The closed one is running this handler: keep it alive until the handler returns.
   auto closing = state(w).interstitial;

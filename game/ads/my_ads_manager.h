@@ -62,6 +62,10 @@ class MyAdsManager : public Behaviour {
   static void ShowMoreGame(World& world);
   // The closed event: a fresh interstitial replaces the closed one and starts loading.
   static void HandleInterstitialClosed(World& world);
+  // The back key, asked before the game's own uses of it (FullScreen): an interstitial of this
+  // run on screen is closed, as a phone's back key closes it (the closed event runs: reload and
+  // "close called"), and the answer is true; otherwise false and nothing happens. O(ads held).
+  static bool CloseInterStitialOnBack(World& world);
 
   static RunState& state(World& world) { return world.runState<RunState>(); }
   // True when the families-safe option keeps the banner off this (level) scene.

@@ -11,6 +11,7 @@ void ButtonControl::describe(Describe<ButtonControl>& d) {
   d.field("DialogExit", &ButtonControl::DialogExit);
   d.method("Home", &ButtonControl::Home);
   d.method("Play", &ButtonControl::Play);
+  d.method("PlayGame0", &ButtonControl::PlayGame0);
   d.method("PlayGame1", &ButtonControl::PlayGame1);
   d.method("PlayGame2", &ButtonControl::PlayGame2);
   d.method("PlayGame3", &ButtonControl::PlayGame3);
@@ -18,6 +19,7 @@ void ButtonControl::describe(Describe<ButtonControl>& d) {
   d.method("PlayGame5", &ButtonControl::PlayGame5);
   d.method("PlayGame6", &ButtonControl::PlayGame6);
   d.method("PlayGame7", &ButtonControl::PlayGame7);
+  d.method("PlayGame8", &ButtonControl::PlayGame8);
   d.method("PlayGame1b", &ButtonControl::PlayGame1b);
   d.method("ReplayGame4", &ButtonControl::ReplayGame4);
   d.method("MoreGame", &ButtonControl::MoreGame);
@@ -56,6 +58,9 @@ void ButtonControl::playLevel(int level) {
   w.loadScene("Loading");
 }
 
+void ButtonControl::PlayGame0() {
+  playLevel(0);
+}
 void ButtonControl::PlayGame1() {
   playLevel(1);
 }
@@ -76,6 +81,9 @@ void ButtonControl::PlayGame6() {
 }
 void ButtonControl::PlayGame7() {
   playLevel(7);
+}
+void ButtonControl::PlayGame8() {
+  playLevel(8);
 }
 
 void ButtonControl::PlayGame1b() {

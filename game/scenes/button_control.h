@@ -4,6 +4,11 @@
 // ButtonControl: a navigation button. A click plays the click sound through "BG" and sends
 // the message named by MethodCallback to the button's own object (a receiver is required);
 // the operations below answer it. "Paused" (time scale 0) stops the scene-changing ones.
+//
+// PlayGame0 and PlayGame8 are ours, made like PlayGame1 ... PlayGame7 so that every level of
+// the router is reached by taps: the first button of the selection opens Play0 (the
+// gentlest level, always open), and Play7's end opens Play8 (the finale). They store
+// "UnlockLevel0" / "UnlockLevel8" and "Scene" 0 / 8 exactly as the others store theirs.
 #pragma once
 
 #include <string>
@@ -24,6 +29,7 @@ class ButtonControl : public Behaviour {
 
   void Home();
   void Play();
+  void PlayGame0();
   void PlayGame1();
   void PlayGame2();
   void PlayGame3();
@@ -31,6 +37,7 @@ class ButtonControl : public Behaviour {
   void PlayGame5();
   void PlayGame6();
   void PlayGame7();
+  void PlayGame8();
   void PlayGame1b();
   void ReplayGame4();
   void MoreGame();

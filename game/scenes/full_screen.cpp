@@ -49,6 +49,7 @@ void FullScreen::onUpdate() {
     gate->Cancel();
     return;
   }
+  if (MyAdsManager::CloseInterStitialOnBack(w)) return;
   for (const char* name : {"TermOfUse2", "TermOfUse1"})
     if (GameObject* p = w.find(name)) {
       if (auto* t = p->getComponent<TermOfUse>())
@@ -57,10 +58,11 @@ void FullScreen::onUpdate() {
         p->setActive(false);
       return;
     }
-  if (GameObject* x = w.find("xmlTems")) {
-    x->setActive(false);
-    return;
-  }
+  for (const char* name : {"xmlTems", "Privacy"})
+    if (GameObject* p = w.find(name)) {
+      p->setActive(false);
+      return;
+    }
   if (DialogQuit.get()) showQuitDialog();
 }
 

@@ -9,20 +9,30 @@
 //      already gives a touch to the topmost collider in drawing order, UI or not, so a
 //      collider in front of the UI takes the touch without a setting on the hit testers;
 //   3. EnableBanner set: the banner is shown, else hidden (MyAdsManager).
-// Every frame in which the back key went down, the first rule that matches acts:
+// Every frame in which the back key went down, the first rule that matches acts, so the key
+// closes what lies on top:
 //   0. an open grown-up gate (ParentalGate) is cancelled;
-//   1. an active "TermOfUse2" is closed (TermOfUse.ClosePopup);
+//   0a. else a full-screen advert on screen is closed (MyAdsManager::CloseInterStitialOnBack),
+//      and nothing else happens: the game under it goes on at its own time scale;
+//   1. else an active "TermOfUse2" is closed (TermOfUse.ClosePopup);
 //   2. else an active "TermOfUse1" is closed;
 //   3. else an active "xmlTems" is deactivated;
+//   3a. else an active privacy popup "Privacy" is deactivated (as PrivacyManager's close
+//      button does);
 //   4. else, with DialogQuit set, showQuitDialog().
+// Every platform (desktop, browser, headless) delivers its back key (Escape, the phone's back
+// button) as InputState::backDown, so they all follow these rules.
 // showQuitDialog() toggles the dialog: open (active in the hierarchy) -> audio pause off, time
 // scale 1, banner shown when EnableBanner, dialog deactivated; closed -> audio pause on, time
 // scale 0, banner hidden when EnableBanner, dialog activated. No time-scale test: the key also
 // closes the dialog that paused the game.
 //
-// Choices of this class: step 0 and rule 0 are ours (the gate is a modal check of its own);
-// EnableBanner is
-// read at every toggle, so a scene that cleared it leaves the banner alone around the dialog.
+// Choices of this class: step 0 and rules 0, 0a and 3a are ours. The gate is a modal check of
+// its own. The advert comes next because on a phone the back key closes it before the app
+// sees the key. The privacy popup comes after the terms popups because they are drawn over it
+// (the info button opens "TermOfUse2" on top of it), so the key still closes the top one first.
+// EnableBanner is read at every toggle, so a scene that cleared it leaves the banner alone
+// around the dialog.
 #pragma once
 
 #include <memory>
