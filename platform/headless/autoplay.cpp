@@ -17,10 +17,10 @@ namespace ov {
 
 namespace {
 
-const char* const kLeaveMethods[] = {
-    "Home",      "Play",      "PlayGame0", "PlayGame1",  "PlayGame2",   "PlayGame3", "PlayGame4",
-    "PlayGame5", "PlayGame6", "PlayGame7", "PlayGame8",  "PlayGame1b", "ReplayGame4",
-    "MoreGame",  "QuitGame"};
+const char* const kLeaveMethods[] = {"Home",        "Play",      "PlayGame0", "PlayGame1",
+                                     "PlayGame2",   "PlayGame3", "PlayGame4", "PlayGame5",
+                                     "PlayGame6",   "PlayGame7", "PlayGame8", "PlayGame1b",
+                                     "ReplayGame4", "MoreGame",  "QuitGame"};
 const char* const kLeaveWords[] = {"Home", "Back", "Replay", "Next", "Quit"};
 
 // A component of that registered class on the object, or nullptr.

@@ -88,6 +88,31 @@ TEST_F(AdsWorld, InterstitialLoadShowCloseAndReload) {
   EXPECT_EQ(net->loadsStarted(), 2);
 }
 
+TEST_F(AdsWorld, TheBackKeyClosesOnlyAnInterstitialOnScreen) {
+  TestAdNetwork* net = Ads::testNetwork(w);
+  auto i = net->createInterstitial("u");
+  int closed = 0;
+  i->setOnClosed([&] { ++closed; });
+  EXPECT_FALSE(net->closeOnBack());  // idle
+  i->load(AdRequest{});
+  EXPECT_FALSE(net->closeOnBack());  // loading
+  net->fillNow();
+  EXPECT_FALSE(net->closeOnBack());  // loaded, not shown
+  EXPECT_TRUE(i->isLoaded());        // and still ready to show
+  i->show();
+  EXPECT_TRUE(net->closeOnBack());
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(net->showingInterstitial(), nullptr);
+  EXPECT_FALSE(net->closeOnBack());  // closed once only
+  EXPECT_EQ(closed, 1);
+
+  NullAdNetwork none;  // never fills, so never has one on screen
+  auto n = none.createInterstitial("u");
+  n->load(AdRequest{});
+  n->show();
+  EXPECT_FALSE(none.closeOnBack());
+}
+
 TEST_F(AdsWorld, FillDelayCountsRealTimeNotGameTime) {
   TestAdNetwork* net = Ads::testNetwork(w);
   auto i = net->createInterstitial("u");

@@ -42,17 +42,22 @@ TEST_F(Navigation, ClickWithoutReceiverIsLoggedAndWithoutBGIsSilent) {
 }
 
 TEST_F(Navigation, LevelButtonsGoStraightToTheLevelWhenTheShowCounterIsAboveThree) {
-  build(kButton);
-  MyAdsManager::state(w()).numAdsShow = 4;
-  w().sendMessage(named("Button"), "PlayGame6");
-  frames(1);
-  EXPECT_EQ(w().sceneName(), "Play6");
-  EXPECT_EQ(w().settings().getInt("UnlockLevel6"), 1);
-  EXPECT_EQ(w().settings().getInt("Scene"), 0);
+  // 0 and 8, the first level and the finale, are reached by their own buttons too.
+  for (int level : {6, 0, 8}) {
+    const std::string n = std::to_string(level);
+    w().settings().setInt("Scene", 3);
+    build(kButton);
+    MyAdsManager::state(w()).numAdsShow = 4;
+    w().sendMessage(named("Button"), "PlayGame" + n);
+    frames(1);
+    EXPECT_EQ(w().sceneName(), "Play" + n);
+    EXPECT_EQ(w().settings().getInt("UnlockLevel" + n), 1);
+    EXPECT_EQ(w().settings().getInt("Scene"), 3) << level;
+  }
 }
 
 TEST_F(Navigation, EveryLevelButtonStoresItsKeysAndOpensLoading) {
-  for (int level = 1; level <= 7; ++level) {
+  for (int level = 0; level <= 8; ++level) {
     build(kButton);
     w().sendMessage(named("Button"), "PlayGame" + std::to_string(level));
     frames(1);
@@ -89,6 +94,30 @@ TEST_F(Navigation, CheckActiveOpensLevelOneAlwaysAndOthersOnlyOnAStoredOne) {
     EXPECT_EQ(b.getComponent<Collider>()->enabled(), c.open) << c.level << " " << c.stored;
     w().destroy(b);
     w().destroy(named("Next"));
+    frames(1);
+  }
+}
+
+TEST_F(Navigation, ALockedLevelShowsItsPadlockOrHidesItsWholeButton) {
+  struct Case {
+    bool open;        // the button's collider is enabled (its level is open)
+    bool hideButton;  // the badge hides a locked level's button
+    bool buttonShown, lockShown;
+  } cases[] = {{true, false, true, false},
+               {false, false, true, true},
+               {true, true, true, false},
+               {false, true, false, false}};
+  for (auto c : cases) {
+    build(std::string(R"({"objects": [{"name": "Button", "components": [
+      {"type": "CircleCollider2D", "radius": 0.8, "enabled": )") +
+          (c.open ? "true" : "false") + R"(}], "children": [
+      {"name": "Lock", "components": [{"type": "LockBadge", "hideButton": )" +
+          (c.hideButton ? "true" : "false") + "}]}]}]}");
+    frames(1);
+    GameObject& b = named("Button");
+    EXPECT_EQ(b.activeInHierarchy(), c.buttonShown) << c.open << c.hideButton;
+    EXPECT_EQ(named("Lock").activeInHierarchy(), c.lockShown) << c.open << c.hideButton;
+    w().destroy(b);
     frames(1);
   }
 }
