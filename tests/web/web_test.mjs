@@ -2,7 +2,7 @@
 //   1. the page opens (the loading picture, then the start button), a tap starts the game;
 //   2. Home shows: a screenshot has the play button's mint and the wall's pink where Home has
 //      them;
-//   3. a mouse click on Play opens the level selection; a tap on the first level opens Play1;
+//   3. a mouse click on Play opens the level selection; a tap on level 1's button opens Play1;
 //   4. Play1's first tool (the squeezer) follows a finger's drag and flies home after it;
 //   5. a tap on the sound button mutes; after a reload the stored setting is still there and
 //      the button still shows the muted picture.
@@ -229,9 +229,9 @@ try {
   await waitScene('SelectScreen');
   step('a click on Play opened the level selection');
   await sleep(1200);
-  await tapWorld(-1.3, 2.6);
+  await tapWorld(0, 2.6);  // level 1's button: the middle of the top row
   await waitScene('Play1');
-  step('the first level opened');
+  step('level 1 opened');
   await sleep(4500);  // its popup shows the squeezer, then wakes it
   await closeAd();
 
