@@ -33,7 +33,7 @@ std::string shown(const std::string& v) {
   return out + "'";
 }
 
-enum class ItemType { Switch, Case, Seconds, StoreIds, Address, StoreId };
+enum class ItemType { Switch, Case, LoadTime, ShowTime, StoreIds, Address, StoreId };
 
 struct ItemRule {
   const char* name;
@@ -62,7 +62,9 @@ class Checker {
     }
     if (std::count(raw.begin(), raw.end(), '=') > 1)
       problem(where, "a second '=': the value is cut there and reads " + shown(*v));
-    if (hasSurroundingSpace(*v) && rule.type != ItemType::Seconds && rule.type != ItemType::Case)
+    const bool number = rule.type == ItemType::Case || rule.type == ItemType::LoadTime ||
+                        rule.type == ItemType::ShowTime;
+    if (hasSurroundingSpace(*v) && !number)
       problem(where, "white space around the value is kept: " + shown(*v));
     switch (rule.type) {
       case ItemType::Switch:
@@ -71,7 +73,8 @@ class Checker {
           problem(where, shown(*v) + " is not exactly \"on\" or \"off\": the game reads Off");
         return true;
       case ItemType::Case:
-      case ItemType::Seconds: {
+      case ItemType::LoadTime:
+      case ItemType::ShowTime: {
         std::optional<int32_t> n = recordNumber(*v);
         if (!n) {
           problem(where, shown(*v) + " is not a number: the game stops applying the record here");
@@ -82,12 +85,21 @@ class Checker {
           if (*n < 1 || *n > 3)
             problem(where, "case " + std::to_string(*n) +
                                " does not exist: the loading screen runs case 2");
-        } else {
-          int32_t c = std::clamp(*n, kMinRecordSeconds, kMaxRecordSeconds);
-          line("    -> " + std::to_string(c) + " s");
-          if (c != *n)
+        } else if (rule.type == ItemType::LoadTime) {
+          loadTime_ = recordLoadTime(*n);
+          line("    -> " + std::to_string(*loadTime_) + " s");
+          if (*loadTime_ != *n)
             problem(where, std::to_string(*n) + " s is outside 0..30 s: the game uses " +
-                               std::to_string(c) + " s");
+                               std::to_string(*loadTime_) + " s");
+        } else {
+          const int32_t used = recordShowTime(*n);
+          line("    -> " + std::to_string(used) + " s" +
+               (loadTime_ && used > *loadTime_
+                    ? " (past the loading time: case 2 shows no interstitial)"
+                    : ""));
+          if (used != *n)
+            problem(where, std::to_string(*n) + " s is below 0 s: the game uses " +
+                               std::to_string(used) + " s");
         }
         return true;
       }
@@ -124,14 +136,15 @@ class Checker {
 
  private:
   Report& r_;
+  std::optional<int32_t> loadTime_;  // the loading time taken, once item 3 has been read
 };
 
 const ItemRule kMain[] = {
     {"privacy button switch", ItemType::Switch},
     {"policy popup switch", ItemType::Switch},
     {"loading-screen case", ItemType::Case},
-    {"loading time", ItemType::Seconds},
-    {"show time", ItemType::Seconds},
+    {"loading time", ItemType::LoadTime},
+    {"show time", ItemType::ShowTime},
     {"zone AC store ids", ItemType::StoreIds},
     {"zone AC sheet", ItemType::Address},
     {"promotion picture's store id", ItemType::StoreId},

@@ -6,7 +6,8 @@
 // meant: too few items, an item without "=", a number that is not one, a switch that is not
 // exactly "on" or "off" (only "on" is On), a value with a second "=" (cut there), white space
 // or a line break around a value (kept), an address that is not http or https (never
-// requested), a loading time outside 0..30 s (clamped), a case outside 1..3, a store id list
+// requested), a loading time outside 0..30 s (clamped) or a negative show time (read as 0),
+// a case outside 1..3, a store id list
 // that is not four ids, and, for a feed, the document rules. Where the game stops applying a
 // record, the items after the stop are listed as not applied.
 #pragma once

@@ -48,6 +48,7 @@ TEST(RecordCheck, EachKindOfBadItemIsNamedFirst) {
       {"three store ids", "ids=" + kIds, "ids=com.a,com.b,com.c",
        "item 5 (zone AC store ids): 3 store ids"},
       {"stalling time", "t=5", "t=120", "item 3 (loading time): 120 s is outside 0..30 s"},
+      {"negative show time", "s=2", "s=-4", "item 4 (show time): -4 s is below 0 s"},
       {"unknown case", "case=2", "case=7", "item 2 (loading-screen case): case 7 does not exist"},
       {"trailing line break", "pic=https://pub.example/p.png", "pic=https://pub.example/p.png\n",
        "item 8 (promotion picture): white space"},
@@ -61,6 +62,17 @@ TEST(RecordCheck, EachKindOfBadItemIsNamedFirst) {
     EXPECT_EQ(r.problems.front().rfind(c.first, 0), 0u) << r.problems.front();
     EXPECT_EQ(r.lines.back(), "first problem: " + r.problems.front());
   }
+}
+
+// A show time past the loading time is taken as written: case 2 then counts without an advert.
+TEST(RecordCheck, AShowTimePastTheLoadingTimeIsTakenAsWritten) {
+  std::string text = kMain;
+  text.replace(text.find("t=5"), 3, "t=30");
+  text.replace(text.find("s=2"), 3, "s=100");
+  record::Report r = record::check(text, Kind::Main);
+  EXPECT_TRUE(r.ok()) << r.problems.front();
+  EXPECT_TRUE(mentions(r, "-> 30 s"));
+  EXPECT_TRUE(mentions(r, "-> 100 s (past the loading time: case 2 shows no interstitial)"));
 }
 
 TEST(RecordCheck, ItemsAfterAStopAreListedAsNotApplied) {
