@@ -2,6 +2,7 @@
 
 #include "engine/render/sprite.h"
 #include "game/promotion/app_in_app_getter.h"
+#include "game/promotion/load_ads_in_app.h"
 #include "game/promotion/load_xml_image.h"
 #include "game/promotion/test_connect.h"
 #include "tests/game/promotion/promotion_world.h"
@@ -141,6 +142,25 @@ TEST_F(RemotePolicyTest, SwitchesAreOnOnlyForExactlyOn) {
     start(mainRecord(std::string("privacy=") + v));
     EXPECT_EQ(policy().BtPrivacyShow, Off);
   }
+}
+
+// A "###" inside the store id text cuts the ids there, and the text after it is requested in
+// place of the sheet address (the rule LoadAdsInApp::takenFromHandOff states for the checker).
+TEST_F(RemotePolicyTest, AHashMarkTripletInsideTheIdsTakesTheAddressesPlace) {
+  const std::string other = kHost + "/sheets/other.png";
+  std::string record = mainRecord("privacy=on", "t=7", other);
+  record.replace(record.find(kIds), kIds.size(), "com.a###" + kSheet);
+  start(record);
+  step();
+  EXPECT_EQ(requests(kSheet), 1);
+  EXPECT_EQ(requests(other), 0);
+  GameEntry e = AppInAppGetter::GetGame_ZoneAC(w());
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->GetLink(), "com.a");
+  std::string ids, sheet;
+  LoadAdsInApp::takenFromHandOff("com.a###" + kSheet, other, ids, sheet);
+  EXPECT_EQ(ids, "com.a");
+  EXPECT_EQ(sheet, kSheet);
 }
 
 TEST_F(RemotePolicyTest, AnEqualsInAValueCutsIt) {
