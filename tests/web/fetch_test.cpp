@@ -99,7 +99,7 @@ int main() {
       {"/t/trickle", 100000, 10, 1, 0, "", "transfer failed"},
       {"ftp://127.0.0.1/x", 1000, 10, 10, 0, "", "only http and https"},
       {"/t/big", 1000, 10, 10, 200, "", "", true},
-      {"/t/trickle", 10, 10, 1, 200, "", "", true},
+      {"/t/trickle-page", 10, 10, 1, 200, "", "", true},
       {"/t/missing", 1000, 10, 10, 404, "", "", true},
       {"/t/hang", 1000, 1, 10, 0, "", "no answer within the connect time limit", true},
   };
