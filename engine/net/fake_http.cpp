@@ -45,6 +45,10 @@ HttpTransferResult FakeHttpTransport::answer(const Transfer& t) const {
     r.error = t.answer.data;
     return r;
   }
+  if (t.request.statusOnly) {  // the headers are all a probe waits for
+    r.status = t.answer.status;
+    return r;
+  }
   if (t.answer.kind == Kind::File) {
     // A regular file within the request's cap (a FIFO or /dev/zero is refused unread).
     std::string err;

@@ -13,7 +13,9 @@
 // transfers in flight. Addresses match exactly (query included); an address with no answer
 // fails with "no fake answer for <url>". A delay longer than the request's time limit fails
 // with "timed out" at the limit, and a body longer than the request's cap fails as the real
-// transport does. Every started address is recorded. Costs: a poll is O(transfers).
+// transport does. A status-only request (a probe) gets the status and no body, whatever the
+// body's size (a file is not even read). Every started address is recorded. Costs: a poll is
+// O(transfers).
 #pragma once
 
 #include <map>

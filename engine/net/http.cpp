@@ -91,6 +91,15 @@ HttpRequestId Http::getText(Component& owner, const std::string& url, HttpTextCa
   return http->begin(owner, url, false, std::move(done), nullptr);
 }
 
+HttpRequestId Http::getStatus(Component& owner, const std::string& url, HttpTextCallback done) {
+  Http* http = of(owner.world());
+  if (!http) {
+    owner.world().log("HTTP: no Http subsystem (registerNet) for " + url);
+    return 0;
+  }
+  return http->begin(owner, url, false, std::move(done), nullptr, true);
+}
+
 HttpRequestId Http::getImage(Component& owner, const std::string& url, HttpImageCallback done) {
   Http* http = of(owner.world());
   if (!http) {
@@ -134,12 +143,13 @@ void Http::setTransport(World& world, std::unique_ptr<HttpTransport> transport) 
 }
 
 HttpRequestId Http::begin(Component& owner, const std::string& url, bool picture,
-                          HttpTextCallback onText, HttpImageCallback onImage) {
+                          HttpTextCallback onText, HttpImageCallback onImage, bool statusOnly) {
   HttpRequestId id = nextId_++;
   Request r;
   r.owner = owner.handle();
   r.url = url;
   r.picture = picture;
+  r.statusOnly = statusOnly;
   r.limits = HttpLimits::fromConfig(owner.world().config());
   r.onText = std::move(onText);
   r.onImage = std::move(onImage);
@@ -153,6 +163,7 @@ HttpRequestId Http::begin(Component& owner, const std::string& url, bool picture
     t.connectTimeout = r.limits.connectTimeout;
     t.timeout = r.limits.timeout;
     t.maxBytes = picture ? r.limits.maxImageBytes : r.limits.maxTextBytes;
+    t.statusOnly = statusOnly;
     transport_->start(id, t);
     r.started = true;
   }
@@ -233,7 +244,9 @@ void Http::complete(World& world, HttpRequestId id, Request& request, HttpTransf
   if (error.empty() && (result.status < 200 || result.status >= 300))
     error = "HTTP " + std::to_string(result.status);
   size_t cap = request.picture ? request.limits.maxImageBytes : request.limits.maxTextBytes;
-  if (error.empty() && result.body.size() > cap)
+  if (request.statusOnly)
+    result.body.clear();  // never looked at, whatever a transport kept
+  else if (error.empty() && result.body.size() > cap)
     error = "body larger than " + std::to_string(cap) + " bytes";
 
   if (!request.picture) {

@@ -100,6 +100,11 @@ class Http : public Subsystem {
   // Starts a GET for text owned by `owner`. Returns the request's id, or 0 (with a log line)
   // when the World has no Http subsystem. Completion: see the header comment.
   static HttpRequestId getText(Component& owner, const std::string& url, HttpTextCallback done);
+  // Starts a GET whose only answer is its final status, for a probe: the transfer ends when
+  // the final response's status and headers are in, however long or endless its body, and
+  // the body is never read into memory (HttpTextResult::text stays empty; no size cap
+  // applies). ok for a status in 200-299, as for getText; the time limits apply as usual.
+  static HttpRequestId getStatus(Component& owner, const std::string& url, HttpTextCallback done);
   // Starts a GET for a PNG or JPEG picture owned by `owner`.
   static HttpRequestId getImage(Component& owner, const std::string& url, HttpImageCallback done);
   // Drops a request at once: its transfer is cancelled and its callback never runs.
@@ -125,6 +130,7 @@ class Http : public Subsystem {
     Handle<Component> owner;
     std::string url;
     bool picture = false;
+    bool statusOnly = false;
     HttpLimits limits;
     HttpTextCallback onText;
     HttpImageCallback onImage;
@@ -140,7 +146,7 @@ class Http : public Subsystem {
     std::future<Decoded> result;
   };
   HttpRequestId begin(Component& owner, const std::string& url, bool picture,
-                      HttpTextCallback onText, HttpImageCallback onImage);
+                      HttpTextCallback onText, HttpImageCallback onImage, bool statusOnly = false);
   void dropDeadOwners();
   void complete(World& world, HttpRequestId id, Request& request, HttpTransferResult& result);
   void finishDecodes();

@@ -22,6 +22,10 @@ struct HttpTransferRequest {
   float connectTimeout = 10;  // seconds to establish the connection
   float timeout = 30;         // seconds for the whole transfer, redirects included
   size_t maxBytes = 1 << 20;  // the body may not be longer; abort the transfer once over
+  // Only the final status is wanted (a probe): the transfer ends as soon as the final
+  // response's status and headers are in, its body is never kept (read no further than the
+  // transport must) and `maxBytes` does not apply. The result has the status and no body.
+  bool statusOnly = false;
 };
 
 // A finished transfer. `error` empty means the exchange happened (whatever the status).

@@ -44,14 +44,15 @@ void ClearBubble::onContactEnd(Collider& other) {
   if (o.tag() != kBubbleTag) return;
   if (SoapDestroy* bubble = bubbleOf(other)) {
     bubble->IsDestroy = false;
-  } else if (o.destroyed()) {
+  } else if (o.destroyed() && !finished_) {
     washedAway_ = true;  // gone while under the area
   }
 }
 
 void ClearBubble::onUpdate() {
   World& w = world();
-  if (paused(w) || !(Check || washedAway_) || w.findWithTag(kBubbleTag)) return;
+  if (paused(w) || finished_ || !(Check || washedAway_) || w.findWithTag(kBubbleTag)) return;
+  finished_ = true;
   playStepDone(w);
   Check = washedAway_ = false;
   if (GameObject* at = TransformEff.get()) spawnEffect(w, eff.get(), at->position());
@@ -62,7 +63,8 @@ void ClearBubble::onUpdate() {
 
 void ClearBubble::NextGroup() {
   if (DrapItem* shower = Parent.get()) shower->StopMove();
-  switchGroup(CurrentGr.get(), NextGr.get());
+  if (GameObject* next = NextGr.get()) next->setActive(true);
+  switchGroup(CurrentGr.get(), nullptr);  // the finished group slides away after
 }
 
 }  // namespace ov

@@ -9,15 +9,17 @@
 //     bubble's SoapDestroy.IsDestroy set;
 //   - the end of such a contact: that bubble's IsDestroy cleared;
 //   - the end of a contact with a bubble that has just been destroyed (washed away under the
-//     area): washedAway_ set;
-//   - every frame while the game runs, with Check or washedAway_ set and no active object
-//     tagged "bubbleTag" left:
+//     area), before the finish: washedAway_ set;
+//   - every frame while the game runs, with Check or washedAway_ set, no active object
+//     tagged "bubbleTag" left and the step not finished yet:
 //       1. the step-done sound; Check and washedAway_ cleared;
 //       2. a copy of `eff` at TransformEff's world position, no rotation (when both are set; the
 //       effect copy of game/common/moves.h);
 //       3. the shower (Parent) sent home inert: StopMove, SetPosDefault(false);
 //       4. Gr_watereff activated; NextGroup called by name 1.1 s later;
-//   - NextGroup: StopMove on the shower again, then the group switch from CurrentGr to NextGr.
+//   - NextGroup: StopMove on the shower again, NextGr activated, then CurrentGr sent sliding
+//     to its parking place (MoveToNewPosition(true)). This is the reverse of the shared group
+//     switch (moves.h), which slides first: the wash area follows its own order.
 //
 // The shower clears Check at every release (Voisen), so the step ends during a hold in which
 // the area has touched a bubble; a step that starts with no bubble never ends. washedAway_
@@ -25,6 +27,11 @@
 // the finger lifts (this area's frame runs before the bubble's, so it still saw the bubble),
 // the lift clears Check, and no bubble is left to set it again. The end of that contact comes
 // in the next physics step and arms the finish; a release does not clear it.
+//
+// The finish runs once (finished_): when the bubble's frame runs before this area's, the area
+// finishes in the frame the last bubble goes, and the end of the contact with that bubble
+// still arrives in the next physics step; it arms nothing then, so there is no second sound,
+// effect or group switch, whatever the order of the objects' frames.
 //
 // Choices of this class: the contact callbacks have no time-scale test (physics stands still
 // while paused); the completion test is one find in the tag index, never a walk of the
@@ -66,6 +73,7 @@ class ClearBubble : public Behaviour {
 
  private:
   bool washedAway_ = false;  // a bubble vanished under the area; arms the finish too
+  bool finished_ = false;    // the finish has run; nothing arms it again
 };
 
 }  // namespace ov

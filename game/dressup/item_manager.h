@@ -19,8 +19,13 @@
 // Choices of this class: a stored value outside the picture numbers (a settings file from a
 // version with other pictures, a hand-edited file) is logged and changes nothing; a number
 // outside the list given to ChangeItem is logged and changes nothing at all (no store, no
-// effect, no sound), as is AutoChange on an item with no pictures; AutoChange from a
-// negative scene `index` starts again at 0. GetSprite() outside the list gives nullptr.
+// effect, no sound), as is AutoChange on an item with no pictures. AutoChange from any
+// negative `index` (only a scene value can be one) restarts at 0: the plain rule ("+ 1 below
+// the last picture, else 0") gives 0 from -1 as well, but from -2 or below it would name no
+// picture (-1, -2 ...), so the item would show nothing that could be stored back as a choice;
+// restarting at 0 is the one answer that is a picture for every negative value. An `index` at
+// or past the last picture wraps to 0, as the rule says. GetSprite() outside the list gives
+// nullptr.
 #pragma once
 
 #include <memory>

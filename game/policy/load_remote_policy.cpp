@@ -94,12 +94,11 @@ bool LoadRemotePolicy::number(const std::vector<std::string>& items, size_t at, 
   return true;
 }
 
-int32_t LoadRemotePolicy::clampSeconds(int32_t v, const char* what) {
-  int32_t c = std::clamp(v, kMinRecordSeconds, kMaxRecordSeconds);
-  if (c != v)
-    world().log("main record: " + std::string(what) + " " + std::to_string(v) +
-                " is outside 0..30 s, using " + std::to_string(c));
-  return c;
+int32_t LoadRemotePolicy::taken(int32_t given, int32_t used, const char* what, const char* why) {
+  if (used != given)
+    world().log("main record: " + std::string(what) + " " + std::to_string(given) + " " + why +
+                ", using " + std::to_string(used));
+  return used;
 }
 
 void LoadRemotePolicy::ParseDataServer(const std::string& data) {
@@ -114,9 +113,9 @@ void LoadRemotePolicy::ParseDataServer(const std::string& data) {
   if (!number(items, 2, "caseToUse", n)) return;
   caseToUse = n;
   if (!number(items, 3, "loadTime", n)) return;
-  loadTime = clampSeconds(n, "loadTime");
+  loadTime = taken(n, recordLoadTime(n), "loadTime", "is outside 0..30 s");
   if (!number(items, 4, "showTime", n)) return;
-  showTime = clampSeconds(n, "showTime");
+  showTime = taken(n, recordShowTime(n), "showTime", "is below 0 s");
   if (items.size() < 9) {
     w.log("main record: " + std::to_string(items.size()) +
           " items, only the loading screen is applied");

@@ -32,8 +32,10 @@
 //
 // Choices of this class: empty LinkServer / LinkServerForEnd take the config settings
 // "publisher.mainRecordUrl" / "publisher.endRecordUrl"; an address that is not http or https
-// is never requested (logged). loadTime and showTime outside 0..30 s would stall the child on
-// the loading screen: they are clamped into that range with a log line. caseToUse is kept as
+// is never requested (logged). A loadTime outside 0..30 s would stall the child on the
+// loading screen: it is clamped into that range, and a negative showTime reads as 0, each with
+// a log line (record_text.h); a showTime past loadTime is kept (case 2 then shows no
+// interstitial: the count ends first). caseToUse is kept as
 // given (LoadingScript says what it does with an unknown case). A stage whose hand-off
 // component is missing on "LoadAdsApp" is skipped with a log line and the next stage runs.
 // Every stopped stage is logged ("main record: ..."), so a publisher can see why.
@@ -81,7 +83,8 @@ class LoadRemotePolicy : public Behaviour {
   // A value for the stage `what`; false (logged) when the item has no "=".
   bool value(const std::vector<std::string>& items, size_t at, const char* what, std::string& out,
              const char* record = "main record");
-  int32_t clampSeconds(int32_t v, const char* what);
+  // `used` (a clamped `given`), with a log line saying `why` when the two differ.
+  int32_t taken(int32_t given, int32_t used, const char* what, const char* why);
 };
 
 }  // namespace ov

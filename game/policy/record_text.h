@@ -36,8 +36,22 @@ bool fetchableAddress(const std::string& url);
 // outside one (a stray continuation byte, a cut sequence) is one character too.
 size_t characterCount(const std::string& utf8);
 
-// The loading-screen seconds that a record may set: numbers outside are clamped.
+// The loading-screen seconds of a main record as the game takes them (items 3 and 4). Only
+// what could hold a child on the loading screen is changed:
+//   - the loading time is how long the screen counts: clamped to 0..30 s;
+//   - the show time is the second of the count from which a case-2 interstitial may come. A
+//     negative one reads as 0 (it acts as 0 anyway: the count starts at 0); one past the
+//     loading time is kept, and means what it says: the count ends first, so case 2 opens the
+//     level without an interstitial (30 and 100 give a plain 30-second count).
 constexpr int32_t kMinRecordSeconds = 0;
-constexpr int32_t kMaxRecordSeconds = 30;
+constexpr int32_t kMaxRecordSeconds = 30;  // the longest loading time
+inline int32_t recordLoadTime(int32_t seconds) {
+  return seconds < kMinRecordSeconds   ? kMinRecordSeconds
+         : seconds > kMaxRecordSeconds ? kMaxRecordSeconds
+                                       : seconds;
+}
+inline int32_t recordShowTime(int32_t seconds) {
+  return seconds < kMinRecordSeconds ? kMinRecordSeconds : seconds;
+}
 
 }  // namespace ov

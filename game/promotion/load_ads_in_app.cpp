@@ -54,8 +54,18 @@ bool LoadAdsInApp::splitItem(const std::string& item, std::string& ids, std::str
   return parts.size() > 1;
 }
 
+std::vector<std::string> LoadAdsInApp::handOffList(const std::string& ids,
+                                                   const std::string& sheet) {
+  return splitText(ids + "###" + sheet + "|", "|");
+}
+
+void LoadAdsInApp::takenFromHandOff(const std::string& ids, const std::string& sheet,
+                                    std::string& takenIds, std::string& takenSheet) {
+  splitItem(handOffList(ids, sheet)[0], takenIds, takenSheet);
+}
+
 void LoadAdsInApp::ParseDataServer(const std::string& gifID1, const std::string& gifimg1) {
-  ListDatagame = splitText(gifID1 + "###" + gifimg1 + "|", "|");
+  ListDatagame = handOffList(gifID1, gifimg1);
   AppInAppGetter::SetLengthGameZoneAC(world(), static_cast<int>(ListDatagame.size()));
   ParseDataGame();
 }
@@ -75,7 +85,7 @@ void LoadAdsInApp::ParseDataGame() {
 }
 
 void LoadAdsInApp::ParseDataServerEnd(const std::string& gifID1, const std::string& gifimg1) {
-  ListDatagameEnd = splitText(gifID1 + "###" + gifimg1 + "|", "|");
+  ListDatagameEnd = handOffList(gifID1, gifimg1);
   AppInAppGetter::SetLengthGameZoneACEnd(world(), static_cast<int>(ListDatagameEnd.size()));
   ParseDataGameEnd();
 }

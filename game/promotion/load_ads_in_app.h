@@ -49,7 +49,16 @@ class LoadAdsInApp : public Behaviour {
   // Called by name ("LogCatalogue").
   void LogCatalogue();
 
+  // What a hand-off gives the download: the item that ParseDataServer (or ...End) builds of
+  // the store id text and the sheet address, split again on "###" as ParseDataGame splits it.
+  // Shared with the publisher's checker (tools/record). A "###" inside `ids` cuts them there
+  // and the text after it takes the address's place; one inside `sheet` cuts the address.
+  static void takenFromHandOff(const std::string& ids, const std::string& sheet,
+                               std::string& takenIds, std::string& takenSheet);
+
  private:
+  // The hand-off list: (ids + "###" + sheet + "|") split on "|".
+  static std::vector<std::string> handOffList(const std::string& ids, const std::string& sheet);
   // Splits one hand-off item into its ids and sheet address; false when it has no sheet part.
   static bool splitItem(const std::string& item, std::string& ids, std::string& sheet);
 

@@ -46,7 +46,7 @@ void TestConnect::ActiveTest() {
 }
 
 void TestConnect::checkInternetConnection() {
-  Http::getText(*this, probeUrl_, [this](const HttpTextResult& r) {
+  Http::getStatus(*this, probeUrl_, [this](const HttpTextResult& r) {
     Connected = r.ok;
     invoke("ActiveTest", kReArmDelay);
   });

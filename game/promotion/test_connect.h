@@ -6,8 +6,7 @@
 //   1. while `Tested` is set (a probe in flight, or waiting for its re-arm), nothing;
 //   2. otherwise `Tested` is set and a GET for the probe address starts;
 //   3. when it ends, `Connected` := it succeeded (any failure, an HTTP status outside 200-299
-//      included, gives false; the body is never read), and "ActiveTest" is called by name
-//      1.5 s later;
+//      included, gives false), and "ActiveTest" is called by name 1.5 s later;
 //   4. ActiveTest clears `Tested`, so the frame after it starts the next probe.
 // So at most one probe exists at a time, probes are the request's own duration + 1.5 s + one
 // frame apart, and the re-arm counts game time: while the time scale is 0 no probe starts and
@@ -18,9 +17,13 @@
 //
 // Choices of this class: the probe address is the config setting "publisher.probeUrl" (the
 // publisher's own page, never a third party's), read when the object is created; an empty or
-// non-http(s) address makes every probe fail, so `Connected` stays false. No request gets a
-// time limit of its own beyond the HTTP client's ("http.timeout"). Nothing is logged. The
-// probe request belongs to this component: destroying it drops the request and the loop.
+// non-http(s) address makes every probe fail, so `Connected` stays false. The probe is a
+// status-only GET (Http::getStatus): it ends as soon as the answer's status and headers are
+// in and reads none of the page, so a page of any size, or one that never ends, counts as an
+// answer, and the time the probe takes is bounded by the HTTP client's connect and overall
+// limits ("http.connectTimeout", "http.timeout") on the headers alone; no limit of its own.
+// Nothing is logged. The probe request belongs to this component: destroying it drops the
+// request and the loop.
 #pragma once
 
 #include <string>

@@ -17,6 +17,8 @@ struct CurlHttpTransport::Transfer {
   Clock::time_point started;
   bool running = false;  // handed to libcurl
   size_t maxBytes = 0;
+  bool statusOnly = false;  // ends at the first byte of the final response's body
+  bool answered = false;    // a status-only transfer had its headers: cut there on purpose
   bool overCap = false;
   std::string body;
   char error[CURL_ERROR_SIZE] = {};
@@ -59,6 +61,12 @@ std::string seconds(double s) {
 size_t CurlHttpTransport::onBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   size_t n = size * count;
+  if (t->statusOnly) {
+    // libcurl hands over the body of the final response only (not of a redirect it follows):
+    // the headers are in, which is all a probe waits for.
+    t->answered = true;
+    return 0;  // ends the transfer (CURLE_WRITE_ERROR), read no further
+  }
   if (t->body.size() + n > t->maxBytes) {
     t->overCap = true;
     return 0;  // aborts the transfer with CURLE_WRITE_ERROR
@@ -90,7 +98,7 @@ bool CurlHttpTransport::configure(CURL* e, const HttpTransferRequest& r, Transfe
   set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
                        millis(std::min(double(r.connectTimeout), left))));
   set(curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(left)));
-  set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(r.maxBytes)));
+  if (!r.statusOnly) set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(r.maxBytes)));
   set(curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
   set(curl_easy_setopt(e, CURLOPT_USERAGENT, "Ovelspire/0.1"));
   set(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody));
@@ -126,6 +134,7 @@ void CurlHttpTransport::start(HttpTransferId id, const HttpTransferRequest& requ
   t->host = hostOf(request.url);
   t->started = Clock::now();
   t->maxBytes = request.maxBytes;
+  t->statusOnly = request.statusOnly;
   Transfer& ref = *t;
   transfers_[id] = std::move(t);
   if (maxPerHost_ > 0 && busy(ref.host) >= maxPerHost_) {
@@ -230,7 +239,9 @@ void CurlHttpTransport::finish(Transfer& t, int code, std::vector<HttpTransferRe
   long status = 0;
   curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   auto c = static_cast<CURLcode>(code);
-  if (t.overCap || c == CURLE_FILESIZE_EXCEEDED) {
+  if (t.answered || (t.statusOnly && c == CURLE_OK)) {
+    r.status = int(status);  // cut after the headers on purpose, or a body-less answer
+  } else if (t.overCap || c == CURLE_FILESIZE_EXCEEDED) {
     r.error = "body larger than " + std::to_string(t.maxBytes) + " bytes";
   } else if (c != CURLE_OK) {
     r.error = curl_easy_strerror(c);

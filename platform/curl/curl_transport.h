@@ -8,6 +8,8 @@
 //   - the request's connect time limit and overall time limit
 //   - the request's size cap: a declared larger body is refused at once, and a body that
 //     grows past the cap aborts the transfer ("body larger than N bytes")
+//   - a status-only transfer (a probe) ends at the first byte of the final response's body,
+//     so a long or endless page costs its headers; the result carries the status, no body
 // At most `maxConnectionsPerHost` transfers to one host (scheme, name and port) at a time
 // (0: no limit). Further transfers wait here, in start order, and are handed to libcurl when
 // one to their host ends; the time limit of a waiting transfer counts from its start, and

@@ -178,8 +178,10 @@ void ScenarioRunner::addStateLines() {
     return sameValue(got, a[3], tol) ? true : (seen = "'" + got + "'", false);
   };
 
-  // expect coverage NAME PERCENT [TOL]: the share of the drawn picture's pixels (its sprite's
-  // rectangle of the texture it is drawn with) whose alpha is at least one half.
+  // expect coverage NAME PERCENT [TOL]: a mask picture's coverage as the game measures it:
+  // the fully coloured pixels (red, green, blue and alpha all above 0) of the whole texture
+  // it is drawn with, x 100 / the CountPixels field of the component on NAME that has one
+  // (the picture's count at its creation), in single precision; 0 when that count is 0.
   e["coverage"] = [this](const Args& a, std::string& seen) {
     double want, tol = 1;
     GameObject* o = a.size() >= 2 ? anyNamed(a[0]) : nullptr;
@@ -188,15 +190,20 @@ void ScenarioRunner::addStateLines() {
       return seen = "usage: expect coverage NAME PERCENT [TOLERANCE] on a drawn object", false;
     const auto tex = r->materialTexture();
     if (!tex) return seen = "no picture", false;
-    const PixelRect rect = r->sprite ? r->sprite->rect().clipped(tex->bounds()) : tex->bounds();
-    if (rect.empty()) return seen = "an empty picture", false;
-    const PixelRect rows = tex->storageRect(rect);
+    double count = -1;
+    for (size_t i = 0; i < o->componentCount() && count < 0; ++i) {
+      Component* c = o->componentAt(i);
+      const FieldInfo* f = c->destroyed() ? nullptr : c->classInfo().field("CountPixels");
+      if (f && f->text && !number(f->text(*c), count)) count = -1;
+    }
+    if (count < 0)
+      return seen = "no component with a CountPixels field (" + componentList(*o) + ")", false;
+    size_t coloured = 0;
     const auto& px = tex->rgba();
-    size_t covered = 0;
-    for (int y = rows.y; y < rows.y + rows.h; ++y)
-      for (int x = rows.x; x < rows.x + rows.w; ++x)
-        covered += px[(static_cast<size_t>(y) * tex->width() + x) * 4 + 3] >= 128;
-    const double got = 100.0 * double(covered) / (double(rect.w) * rect.h);
+    for (size_t i = 0; i + 3 < px.size(); i += 4)
+      coloured += px[i] && px[i + 1] && px[i + 2] && px[i + 3];
+    const float got =
+        count == 0 ? 0.0f : static_cast<float>(coloured) * 100.0f / static_cast<float>(count);
     return std::fabs(got - want) <= tol ? true : (seen = scenario_text::fmt(got) + " %", false);
   };
 

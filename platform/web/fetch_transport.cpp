@@ -46,6 +46,7 @@ void FetchHttpTransport::start(HttpTransferId id, const HttpTransferRequest& r) 
   Transfer t;
   t.id = id;
   t.maxBytes = r.maxBytes;
+  t.statusOnly = r.statusOnly;
   t.connectTimeout = r.connectTimeout;
   transfers_[fetch] = std::move(t);
 }
@@ -72,7 +73,9 @@ void FetchHttpTransport::finish(emscripten_fetch_t* fetch, bool ok) {
   Transfer& t = it->second;
   t.finished = true;
   t.result.id = t.id;
-  if (ok && fetch->numBytes > t.maxBytes) {
+  if (t.statusOnly && fetch->status != 0) {
+    t.result.status = fetch->status;  // the headers were all it waited for
+  } else if (ok && fetch->numBytes > t.maxBytes) {
     t.result.error = overCap(t.maxBytes);
   } else if (ok) {
     t.result.status = fetch->status;
@@ -117,7 +120,14 @@ void FetchHttpTransport::poll(float realDelta, std::vector<HttpTransferResult>& 
     }
     t.age += realDelta;
     const uint64_t received = fetch->dataOffset + fetch->numBytes;
-    if (fetch->totalBytes > t.maxBytes || received > t.maxBytes) {
+    if (t.statusOnly && t.answered) {
+      HttpTransferResult r;
+      r.id = t.id;
+      r.status = fetch->status;
+      transfers_.erase(fetch);  // before close: its error callback then finds nothing
+      emscripten_fetch_close(fetch);
+      done.push_back(std::move(r));
+    } else if (!t.statusOnly && (fetch->totalBytes > t.maxBytes || received > t.maxBytes)) {
       abort(fetch, overCap(t.maxBytes), done);
     } else if (!t.answered && t.connectTimeout > 0 && t.age > t.connectTimeout) {
       abort(fetch, "no answer within the connect time limit", done);

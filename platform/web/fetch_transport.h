@@ -11,6 +11,10 @@
 //   3. The size cap: a declared or received length over `maxBytes` aborts the transfer at the
 //      next poll ("body larger than N bytes"); a finished body over it is refused the same way.
 //   4. Redirects are followed by the browser (http and https only; the browser's own limit).
+//   5. A status-only transfer (a probe) is done at the first poll after the final response's
+//      headers are in: it is reported with that status and closed, its body never kept and no
+//      size cap applied. (The browser hands the headers over when it has them, except that it
+//      holds them while it sniffs the type of a plain-text or untyped body.)
 // A fetch is closed only from poll(), cancel() or the destructor, never inside the browser's
 // callbacks (the fetch library still reads the record after it calls them back).
 // Costs: start is one XMLHttpRequest; a poll is a walk over the transfers in flight.
@@ -43,6 +47,7 @@ class FetchHttpTransport : public HttpTransport {
   struct Transfer {
     HttpTransferId id = 0;
     size_t maxBytes = 0;
+    bool statusOnly = false;  // done as soon as the headers are in; the body is dropped
     float connectTimeout = 0;
     float age = 0;          // seconds since start, counted by poll()
     bool answered = false;  // response headers came (a status)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
+#include "engine/physics/collider.h"
 #include "game/audio/sound.h"
 #include "tests/game/spine/game_world.h"
 
@@ -66,6 +67,16 @@ class LevelWorld : public GameWorld {
   std::string playing(const std::string& object) {
     auto* s = named(object).getComponent<AudioSource>();
     return s && s->isPlaying() && s->clip() ? s->clip()->name() : "";
+  }
+  // Tells every component of `at` of a contact with `other`'s collider as physics steps do: a
+  // begin, then `stays` stays. Physics stands still while the time scale is 0, so a paused test
+  // delivers contacts this way to show that a behaviour tests the time scale itself.
+  void deliverContact(GameObject& at, GameObject& other, int stays = 1) {
+    Collider* c = other.getComponent<Collider>();
+    if (!c) return;
+    for (size_t k = 0; k < at.componentCount(); ++k) at.componentAt(k)->onContactBegin(*c);
+    for (int i = 0; i < stays; ++i)
+      for (size_t k = 0; k < at.componentCount(); ++k) at.componentAt(k)->onContactStay(*c);
   }
   bool exists(const std::string& name) {
     for (GameObject* o : w().objects())

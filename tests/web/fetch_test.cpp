@@ -1,7 +1,8 @@
 // The fetch transport's rules against web_test.mjs's server, in the browser: a small body
 // arrives, a 404 is an exchange, declared and undeclared bodies over the cap are refused, a
 // server that never answers hits the connect limit, a body that trickles hits the overall
-// limit, only http and https start, a cancelled transfer is never reported. Also the
+// limit, only http and https start, a cancelled transfer is never reported; a status-only
+// transfer (the probe) is done at the headers, with no body and no size cap. Also the
 // addresses a new tab may open. Prints "fetch test: ..." lines and sets document.title to
 // "PASS" or "FAIL".
 #include <emscripten.h>
@@ -21,9 +22,10 @@ struct Case {
   std::string path;  // on the page's own server; a full address when it has a scheme
   size_t maxBytes = 1000;
   float connectTimeout = 10, timeout = 10;
-  int status = 0;     // expected status (0: an error expected)
-  std::string body;   // expected body (status cases)
-  std::string error;  // expected start of the error (error cases)
+  int status = 0;           // expected status (0: an error expected)
+  std::string body;         // expected body (status cases)
+  std::string error;        // expected start of the error (error cases)
+  bool statusOnly = false;  // a probe: done at the headers, no body, no size cap
 };
 
 struct Run {
@@ -61,8 +63,9 @@ void frame(void* arg) {
     auto it = run.open.find(r.id);
     if (it == run.open.end()) continue;
     const Case& c = it->second;
-    const std::string got = "status " + std::to_string(r.status) + " body '" +
-                            r.body.substr(0, 20) + "' error '" + r.error + "' after " +
+    const std::string got = std::string(c.statusOnly ? "status only: " : "") + "status " +
+                            std::to_string(r.status) + " body '" + r.body.substr(0, 20) +
+                            "' error '" + r.error + "' after " +
                             std::to_string(int(now - run.started)) + " ms";
     if (c.error.empty())
       check(run, r.error.empty() && r.status == c.status && r.body == c.body, c.path + ": " + got);
@@ -95,6 +98,10 @@ int main() {
       {"/t/hang", 1000, 1, 10, 0, "", "no answer within the connect time limit"},
       {"/t/trickle", 100000, 10, 1, 0, "", "transfer failed"},
       {"ftp://127.0.0.1/x", 1000, 10, 10, 0, "", "only http and https"},
+      {"/t/big", 1000, 10, 10, 200, "", "", true},
+      {"/t/trickle-page", 10, 10, 1, 200, "", "", true},
+      {"/t/missing", 1000, 10, 10, 404, "", "", true},
+      {"/t/hang", 1000, 1, 10, 0, "", "no answer within the connect time limit", true},
   };
   const std::string origin = emscripten_run_script_string("location.origin");
   ov::HttpTransferId id = 1;
@@ -104,6 +111,7 @@ int main() {
     r.maxBytes = c.maxBytes;
     r.connectTimeout = c.connectTimeout;
     r.timeout = c.timeout;
+    r.statusOnly = c.statusOnly;
     run->open[id] = c;
     run->transport.start(id++, r);
   }

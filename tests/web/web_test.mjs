@@ -48,6 +48,17 @@ const fetchCases = {
     }, 100);
   },
   '/t/hang': (res) => hanging.push(res),
+  // A page whose headers go out at once and whose body trickles (a page, so that the browser
+  // hands the headers over without waiting to sniff the body's type).
+  '/t/trickle-page': (res) => {
+    res.writeHead(200, { 'Content-Type': 'text/html', 'X-Content-Type-Options': 'nosniff' });
+    res.flushHeaders();
+    let n = 0;
+    const t = setInterval(() => {
+      if (res.destroyed || ++n > 30) { clearInterval(t); res.end(); return; }
+      res.write('z');
+    }, 100);
+  },
   '/t/trickle': (res) => {
     res.writeHead(200, { 'Content-Type': 'text/plain' });
     let n = 0;

@@ -2,13 +2,13 @@
 // --feed]` prints what the game takes from a remote control record or a zone B feed document.
 // See docs/publisher.md.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
+#include "engine/net/http.h"
 #include "game/policy/record_text.h"
 #include "tools/record/fetch.h"
+#include "tools/record/read_file.h"
 #include "tools/record/record_check.h"
 
 namespace {
@@ -19,8 +19,10 @@ void usage(FILE* to) {
                "  prints, item by item, what the game takes from a main or end remote control\n"
                "  record or a zone B feed document, and names every item it would ignore or\n"
                "  misread. The kind is guessed (a feed starts with '<', a main record has 5\n"
-               "  items or more) unless given. Exit status: 0 all taken as written, 1 problems,\n"
-               "  2 the text could not be read.\n");
+               "  items or more) unless given. A file is read as the game would fetch it: at\n"
+               "  most 1 MiB within 30 s (a folder, a longer text or a silent pipe cannot be\n"
+               "  read). Exit status: 0 all taken as written, 1 problems, 2 the text could not\n"
+               "  be read.\n");
 }
 
 }  // namespace
@@ -57,12 +59,11 @@ int main(int argc, char** argv) {
       return 2;
     }
   } else {
-    std::ifstream in(source, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "ovelspire-record: cannot read %s\n", source.c_str());
+    const ov::HttpLimits game;  // the game's own bounds on a text it fetches
+    if (!ov::record::readFileText(source, text, err, game.maxTextBytes, game.timeout)) {
+      std::fprintf(stderr, "ovelspire-record: cannot read %s: %s\n", source.c_str(), err.c_str());
       return 2;
     }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   ov::record::Kind k = kind ? *kind : ov::record::guessKind(text);
   ov::record::Report r = ov::record::check(text, k);

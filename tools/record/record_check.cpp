@@ -1,8 +1,10 @@
 #include "tools/record/record_check.h"
 
 #include <algorithm>
+#include <map>
 
 #include "game/policy/record_text.h"
+#include "game/promotion/load_ads_in_app.h"
 #include "game/promotion/zone_b_feed.h"
 
 namespace ov::record {
@@ -33,7 +35,7 @@ std::string shown(const std::string& v) {
   return out + "'";
 }
 
-enum class ItemType { Switch, Case, Seconds, StoreIds, Address, StoreId };
+enum class ItemType { Switch, Case, LoadTime, ShowTime, StoreIds, Address, StoreId };
 
 struct ItemRule {
   const char* name;
@@ -60,9 +62,12 @@ class Checker {
       problem(where, "no '=': the game stops applying the record here");
       return false;
     }
+    values_[at] = *v;
     if (std::count(raw.begin(), raw.end(), '=') > 1)
       problem(where, "a second '=': the value is cut there and reads " + shown(*v));
-    if (hasSurroundingSpace(*v) && rule.type != ItemType::Seconds && rule.type != ItemType::Case)
+    const bool number = rule.type == ItemType::Case || rule.type == ItemType::LoadTime ||
+                        rule.type == ItemType::ShowTime;
+    if (hasSurroundingSpace(*v) && !number)
       problem(where, "white space around the value is kept: " + shown(*v));
     switch (rule.type) {
       case ItemType::Switch:
@@ -71,7 +76,8 @@ class Checker {
           problem(where, shown(*v) + " is not exactly \"on\" or \"off\": the game reads Off");
         return true;
       case ItemType::Case:
-      case ItemType::Seconds: {
+      case ItemType::LoadTime:
+      case ItemType::ShowTime: {
         std::optional<int32_t> n = recordNumber(*v);
         if (!n) {
           problem(where, shown(*v) + " is not a number: the game stops applying the record here");
@@ -82,17 +88,33 @@ class Checker {
           if (*n < 1 || *n > 3)
             problem(where, "case " + std::to_string(*n) +
                                " does not exist: the loading screen runs case 2");
-        } else {
-          int32_t c = std::clamp(*n, kMinRecordSeconds, kMaxRecordSeconds);
-          line("    -> " + std::to_string(c) + " s");
-          if (c != *n)
+        } else if (rule.type == ItemType::LoadTime) {
+          loadTime_ = recordLoadTime(*n);
+          line("    -> " + std::to_string(*loadTime_) + " s");
+          if (*loadTime_ != *n)
             problem(where, std::to_string(*n) + " s is outside 0..30 s: the game uses " +
-                               std::to_string(c) + " s");
+                               std::to_string(*loadTime_) + " s");
+        } else {
+          const int32_t used = recordShowTime(*n);
+          line("    -> " + std::to_string(used) + " s" +
+               (loadTime_ && used > *loadTime_
+                    ? " (past the loading time: case 2 shows no interstitial)"
+                    : ""));
+          if (used != *n)
+            problem(where, std::to_string(*n) + " s is below 0 s: the game uses " +
+                               std::to_string(used) + " s");
         }
         return true;
       }
       case ItemType::StoreIds: {
-        std::vector<std::string> ids = splitText(*v, ",");
+        // The ids as the zone's download takes them: cut at a "###" (the sheet does not
+        // matter for that), the rest standing in for the sheet address.
+        std::string taken, asSheet;
+        LoadAdsInApp::takenFromHandOff(*v, "", taken, asSheet);
+        if (taken != *v)
+          problem(where, "'###' inside the value: the game takes the store ids " + shown(taken) +
+                             " and requests the sheet " + shown(asSheet));
+        std::vector<std::string> ids = splitText(taken, ",");
         line("    -> " + std::to_string(ids.size()) + " store ids");
         if (ids.size() != 4)
           problem(where, std::to_string(ids.size()) + " store ids where the sheet holds 4");
@@ -114,6 +136,20 @@ class Checker {
     return true;
   }
 
+  // The zone hand-off of the ids at `idsAt` and the sheet at `sheetAt` (both checked): the
+  // game joins them with "###" and splits them again, so a "###" inside the sheet address
+  // cuts it there (one inside the ids is named with them).
+  void handOff(size_t idsAt, size_t sheetAt, const ItemRule* rules) {
+    auto ids = values_.find(idsAt), sheet = values_.find(sheetAt);
+    if (ids == values_.end() || sheet == values_.end()) return;
+    if (ids->second.find("###") != std::string::npos) return;
+    std::string takenIds, takenSheet;
+    LoadAdsInApp::takenFromHandOff(ids->second, sheet->second, takenIds, takenSheet);
+    if (takenSheet == sheet->second) return;
+    problem("item " + std::to_string(sheetAt) + " (" + rules[sheetAt].name + ")",
+            "'###' inside the value: the game requests the sheet " + shown(takenSheet));
+  }
+
   void notApplied(const std::vector<std::string>& items, const std::vector<size_t>& order,
                   size_t from, const ItemRule* rules) {
     for (size_t k = from; k < order.size(); ++k)
@@ -124,14 +160,16 @@ class Checker {
 
  private:
   Report& r_;
+  std::map<size_t, std::string> values_;  // the value of every item checked, by position
+  std::optional<int32_t> loadTime_;       // the loading time taken, once item 3 has been read
 };
 
 const ItemRule kMain[] = {
     {"privacy button switch", ItemType::Switch},
     {"policy popup switch", ItemType::Switch},
     {"loading-screen case", ItemType::Case},
-    {"loading time", ItemType::Seconds},
-    {"show time", ItemType::Seconds},
+    {"loading time", ItemType::LoadTime},
+    {"show time", ItemType::ShowTime},
     {"zone AC store ids", ItemType::StoreIds},
     {"zone AC sheet", ItemType::Address},
     {"promotion picture's store id", ItemType::StoreId},
@@ -147,7 +185,7 @@ const ItemRule kEnd[] = {
 // Items in the order the game applies them, and the count each stage needs.
 void checkRecord(const std::string& text, const ItemRule* rules, size_t count,
                  const std::vector<std::vector<size_t>>& stages, const std::vector<size_t>& needed,
-                 Report& r) {
+                 size_t idsAt, size_t sheetAt, Report& r) {
   Checker c(r);
   std::vector<std::string> items = splitText(text, "|");
   c.line(std::string(kindName(r.kind)) + ": " + std::to_string(items.size()) + " items");
@@ -167,6 +205,7 @@ void checkRecord(const std::string& text, const ItemRule* rules, size_t count,
         c.notApplied(items, order, done + 1, rules);
         return;
       }
+      if (at == sheetAt) c.handOff(idsAt, sheetAt, rules);
       ++done;
     }
   }
@@ -234,9 +273,9 @@ Report check(const std::string& text, Kind kind) {
   Report r;
   r.kind = kind;
   if (kind == Kind::Main)
-    checkRecord(text, kMain, 9, {{2, 3, 4}, {8, 7, 5, 6, 0, 1}}, {5, 9}, r);
+    checkRecord(text, kMain, 9, {{2, 3, 4}, {8, 7, 5, 6, 0, 1}}, {5, 9}, 5, 6, r);
   else if (kind == Kind::End)
-    checkRecord(text, kEnd, 4, {{3, 2, 0, 1}}, {4}, r);
+    checkRecord(text, kEnd, 4, {{3, 2, 0, 1}}, {4}, 0, 1, r);
   else
     checkFeed(text, r);
   if (r.ok())

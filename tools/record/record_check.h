@@ -6,9 +6,12 @@
 // meant: too few items, an item without "=", a number that is not one, a switch that is not
 // exactly "on" or "off" (only "on" is On), a value with a second "=" (cut there), white space
 // or a line break around a value (kept), an address that is not http or https (never
-// requested), a loading time outside 0..30 s (clamped), a case outside 1..3, a store id list
-// that is not four ids, and, for a feed, the document rules. Where the game stops applying a
-// record, the items after the stop are listed as not applied.
+// requested), a loading time outside 0..30 s (clamped) or a negative show time (read as 0),
+// a case outside 1..3, a store id list
+// that is not four ids, a "###" inside a zone's store ids or sheet address (the game joins the
+// two with "###" and splits them again: LoadAdsInApp::takenFromHandOff), and, for a feed, the
+// document rules (zone_b_feed.h; a document that is not well-formed XML is dropped). Where
+// the game stops applying a record, the items after the stop are listed as not applied.
 #pragma once
 
 #include <string>

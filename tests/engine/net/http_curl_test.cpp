@@ -63,6 +63,16 @@ class CurlHttp : public NetWorld {
         return sink.write(chunk.data(), chunk.size());
       });
     });
+    s.Get("/endless.html", [](const httplib::Request&, httplib::Response& r) {
+      r.set_chunked_content_provider("text/html", [](size_t, httplib::DataSink& sink) {
+        std::string chunk(4096, 'z');
+        return sink.write(chunk.data(), chunk.size());  // until the client goes away
+      });
+    });
+    s.Get("/missing-page.html", [](const httplib::Request&, httplib::Response& r) {
+      r.status = 404;
+      r.set_content(std::string(5000, 'n'), "text/html");
+    });
     s.Get("/slow.txt", [this](const httplib::Request&, httplib::Response& r) {
       server.holdUntilReleased();
       r.set_content("too late", "text/plain");
@@ -138,6 +148,38 @@ TEST_F(CurlHttp, TextDownloadsAndTheirFailures) {
       EXPECT_NE(r.error.find(c.expect), std::string::npos) << c.name << ": " << r.error;
     }
   }
+  EXPECT_EQ(curl->inFlight(), 0u);
+}
+
+// A status-only request (the probe) ends at the headers: a body over the text cap, declared or
+// endless, is an answer like any other, and no body is kept; the status and the time limits
+// still decide.
+TEST_F(CurlHttp, AStatusOnlyRequestEndsAtTheHeadersWhateverTheBody) {
+  const TextCase cases[] = {
+      {"short page", "/hello.txt", 5, true, ""},
+      {"declared length over the cap", "/big.txt", 5, true, ""},
+      {"chunked, over the cap", "/big-chunked.txt", 5, true, ""},
+      {"endless page", "/endless.html", 5, true, ""},
+      {"followed redirect", "/to-hello", 5, true, ""},
+      {"404 with a long page", "/missing-page.html", 5, false, "HTTP 404"},
+      {"headers later than the time limit", "/slow.txt", 0.3f, false, "timed out"},
+  };
+  for (const TextCase& c : cases) {
+    w.config().set("http.timeout", c.timeout);
+    const auto start = std::chrono::steady_clock::now();
+    auto slot = getStatus(server.url(c.path));
+    ASSERT_TRUE(pumpFor(slot)) << c.name;
+    const HttpTextResult& r = **slot;
+    EXPECT_EQ(r.ok, c.ok) << c.name << ": " << r.error;
+    EXPECT_EQ(r.status, c.ok ? 200 : c.path == "/slow.txt" ? 0 : 404) << c.name;
+    EXPECT_TRUE(r.text.empty()) << c.name;
+    if (!c.ok) {
+      EXPECT_NE(r.error.find(c.expect), std::string::npos) << c.name << ": " << r.error;
+    }
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3)
+        << c.name;
+  }
+  server.release();
   EXPECT_EQ(curl->inFlight(), 0u);
 }
 

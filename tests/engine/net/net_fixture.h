@@ -33,6 +33,12 @@ class NetWorld : public ::testing::Test {
     Http::getText(by ? *by : *owner, url, [slot](HttpTextResult r) { *slot = std::move(r); });
     return slot;
   }
+  // Starts a status-only request (a probe) whose result lands in the returned slot.
+  std::shared_ptr<std::optional<HttpTextResult>> getStatus(const std::string& url) {
+    auto slot = std::make_shared<std::optional<HttpTextResult>>();
+    Http::getStatus(*owner, url, [slot](HttpTextResult r) { *slot = std::move(r); });
+    return slot;
+  }
   std::shared_ptr<std::optional<HttpImageResult>> getImage(const std::string& url) {
     auto slot = std::make_shared<std::optional<HttpImageResult>>();
     Http::getImage(*owner, url, [slot](HttpImageResult r) { *slot = std::move(r); });

@@ -47,6 +47,18 @@ TEST(Xml, ReadsWellFormedDocumentsByPosition) {
        "\xEF\xBB\xBF<?xml version=\"1.0\"?><feed><ids>a</ids></feed>",
        {2, 1, 1, "a", ""}},
       {"entities are decoded", "<feed><ids>a&amp;b</ids></feed>", {1, 0, 1, "a&b", ""}},
+      {"character references are decoded",
+       "<feed><ids>a&#44;b&#x2C;c&lt;&gt;&apos;&quot;</ids></feed>",
+       {1, 0, 1, "a,b,c<>'\"", ""}},
+      {"a processing instruction before the root counts as a node",
+       "<?xml version=\"1.0\"?><?xml-stylesheet href=\"s.css\"?><feed><ids>a</ids></feed>",
+       {3, 2, 1, "a", ""}},
+      {"a processing instruction inside the root counts as a child",
+       "<feed><?sort ids?><ids>a</ids><sheet>s</sheet></feed>",
+       {1, 0, 3, "ids", "a"}},
+      {"'&' is free in comments, CDATA and processing instructions",
+       "<!-- a & b --><feed><?p a & b?><ids><![CDATA[a&b]]></ids></feed>",
+       {2, 1, 2, "a & b", "a&b"}},
   };
   for (const Case& c : cases) {
     std::string err;
@@ -94,6 +106,50 @@ TEST(Xml, MalformedTextIsAnErrorWithAReason) {
     std::string err;
     EXPECT_FALSE(XmlDocument::parse(text, err)) << "'" << text << "'";
     EXPECT_NE(err.find("not well-formed XML"), std::string::npos) << "'" << text << "'";
+  }
+}
+
+// What XML asks of a document that pugixml lets through on its own.
+TEST(Xml, ReferencesAttributesAndCharactersThatAreNotXmlAreRefusedWithTheirReason) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string reason;
+  } cases[] = {
+      {"bare '&'", "<feed><ids>a & b</ids></feed>", "a bare '&'"},
+      {"'&' at the end of the text", "<feed><ids>ab&</ids></feed>", "a bare '&'"},
+      {"'&amp' without ';'", "<feed><ids>a&amp b</ids></feed>", "a bare '&'"},
+      {"undefined entity", "<feed><ids>a&nbsp;b</ids></feed>", "the entity '&nbsp;' is not"},
+      {"entity in an attribute", "<feed a=\"&copy;\"><ids>a</ids></feed>",
+       "the entity '&copy;' is not defined (XML defines only &lt; &gt; &amp; &apos; &quot;) in "
+       "attribute 'a'"},
+      {"character reference to nothing", "<feed><ids>&#0;</ids></feed>", "names no character"},
+      {"character reference to a surrogate", "<feed><ids>&#xD800;</ids></feed>",
+       "names no character"},
+      {"character reference past Unicode", "<feed><ids>&#x110000;</ids></feed>",
+       "names no character"},
+      {"character reference without digits", "<feed><ids>&#x;</ids></feed>", "names no character"},
+      {"duplicate attribute", "<feed><ids n=\"1\" n=\"2\">a</ids></feed>",
+       "the attribute 'n' twice in <ids>"},
+      {"duplicate attribute in the declaration", "<?xml version=\"1.0\" version=\"1.0\"?><feed/>",
+       "the attribute 'version' twice"},
+      {"'<' in an attribute value", "<feed a=\"x<y\"/>", "'<' in the value of attribute 'a'"},
+      {"']]>' in text", "<feed><ids>a]]>b</ids></feed>", "']]>' in text"},
+      {"a control character",
+       std::string("<feed><ids>a\x01"
+                   "b</ids></feed>"),
+       "a control character (code 1) at character 12"},
+      {"a NUL", std::string("<feed><ids>a\0b</ids></feed>", 26), "a control character (code 0)"},
+      {"a processing instruction named XML", "<feed><?XML version=\"1.0\"?></feed>",
+       "processing instruction"},
+      {"a processing instruction named xMl", "<feed><?xMl a?></feed>", "processing instruction"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string err;
+    EXPECT_FALSE(XmlDocument::parse(c.text, err));
+    EXPECT_EQ(err.rfind("not well-formed XML: ", 0), 0u) << err;
+    EXPECT_NE(err.find(c.reason), std::string::npos) << err;
   }
 }
 

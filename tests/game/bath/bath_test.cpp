@@ -9,6 +9,7 @@
 #include "game/bath/creat_hand.h"
 #include "game/bath/soap_destroy.h"
 #include "game/bath/voisen.h"
+#include "game/motion/tween_manager.h"
 #include "game/tools/active_to_play.h"
 #include "game/tools/drap_item.h"
 #include "tests/game/level_world.h"
@@ -25,8 +26,9 @@ float pointX(int i) {
 }
 
 // 26 bubble points 0.2 apart, a soap that touches one at a time, its shower (asleep) with a
-// wash area, two step groups and the step-done sound.
-std::string bath(int points = 26) {
+// wash area, two step groups and the step-done sound. `first` and `last` are objects put
+// before and after all of these in scene order (so their frames run first or last).
+std::string bath(int points = 26, const std::string& first = "", const std::string& last = "") {
   std::string botPos;
   for (int i = 0; i < points; ++i)
     botPos += R"({"name": "BotPos", "position": [)" + std::to_string(pointX(i)) + ", " +
@@ -34,7 +36,8 @@ std::string bath(int points = 26) {
               R"(], "components": [{"type": "CircleCollider2D", "radius": 0.01,
                "isTrigger": true}]},)";
   return R"({"objects": [
-    {"name": "Main Camera", "components": [{"type": "Camera"}]},
+    {"name": "Main Camera", "components": [{"type": "Camera"}]},)" +
+         first + R"(
     {"name": "BGScreen", "components": [{"type": "AudioSource"},
       {"type": "SoundEffect", "audio_DoneAction": ["sounds/done_1.wav"]}]},
     {"name": "Face"},
@@ -64,11 +67,40 @@ std::string bath(int points = 26) {
            "eff": "prefabs/step_done.json", "TransformEff": "Face", "Parent": "Gr1/Shower",
            "Gr_watereff": "Gr1/Shine"}]}]},
       {"name": "Shine", "active": false}]},
-    {"name": "Gr2", "active": false}]})";
+    {"name": "Gr2", "active": false})" +
+         last + "]}";
 }
+
+// A bubble of scale 1 standing on the character, as the soap leaves one, for bath()'s `first`
+// or `last`.
+std::string placedBubble(bool first) {
+  const std::string b = R"({"name": "bubble0", "tag": "bubbleTag", "position": [0, 3],
+    "components": [{"type": "CircleCollider2D", "radius": 0.28, "isTrigger": true},
+                   {"type": "SoapDestroy"}]})";
+  return first ? b + "," : "," + b;
+}
+
+// On the next group: when it is activated, notes whether the finished group "Gr1" has already
+// been sent on its way (its TweenManager's move started).
+class SwitchOrderProbe : public Behaviour {
+ public:
+  bool seen = false;
+  bool finishedGroupMoving = false;
+  static void describe(Describe<SwitchOrderProbe>&) {}
+  void onEnable() override {
+    seen = true;
+    GameObject* gr1 = world().find("Gr1");
+    auto* slide = gr1 ? gr1->getComponent<TweenManager>() : nullptr;
+    finishedGroupMoving = slide && slide->destroy;
+  }
+};
 
 class BathTest : public LevelWorld {
  protected:
+  void SetUp() override {
+    LevelWorld::SetUp();
+    w().registry().add<SwitchOrderProbe>("SwitchOrderProbe");
+  }
   void make(int points = 26) {
     build(bath(points));
     step();
@@ -299,6 +331,69 @@ TEST_F(BathTest, TheLastBubbleGoneJustBeforeTheFingerLiftsStillEndsTheStep) {
   EXPECT_TRUE(named("Shine").activeSelf());
   stepSeconds(1.1f);
   EXPECT_TRUE(named("Gr2").activeSelf());
+}
+
+// Whichever frame runs first in the frame where the last bubble goes, the bubble's or the wash
+// area's, and whether the finger lifts then or not, the step finishes exactly once: one
+// step-done sound, one effect, one group switch. (With the bubble's frame first, the area
+// finishes at once and the next physics step still brings the end of the contact with the
+// bubble that has gone.)
+TEST_F(BathTest, TheShowerStepFinishesOnceWhateverTheOrderOfTheFrames) {
+  struct Case {
+    const char* what;
+    bool bubbleFirst;
+    bool liftAsItGoes;
+  } cases[] = {
+      {"bubble's frame first", true, false},
+      {"bubble's frame first, the finger lifts", true, true},
+      {"wash area's frame first", false, false},
+      {"wash area's frame first, the finger lifts", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    build(bath(26, c.bubbleFirst ? placedBubble(true) : "",
+               c.bubbleFirst ? "" : placedBubble(false)));
+    step();
+    named("Soap").setActive(false);
+    showerWashing({0, kPointsY, 0});
+    int framesToGo = 0;
+    while (bubbles() > 0 && framesToGo < 100) {
+      frames(1, kStep);
+      ++framesToGo;
+    }
+    ASSERT_EQ(bubbles(), 0u);
+    EXPECT_EQ(framesToGo, 42);  // the begin, then 41 washed frames
+    if (c.liftAsItGoes) named("Shower").getComponent<Voisen>()->onRelease();
+    frames(30, kStep);  // 0.6 s: every effect copy still stands, the switch is still to come
+    int effects = 0;
+    for (GameObject* o : w().objects()) effects += o->name() == "StepDone" && !o->destroyed();
+    EXPECT_EQ(effects, 1);
+    EXPECT_TRUE(named("Shine").activeSelf());
+    EXPECT_FALSE(named("Gr2").activeSelf());
+    int more = 0;
+    while (!named("Gr2").activeSelf() && more < 100) {
+      frames(1, kStep);
+      ++more;
+    }
+    EXPECT_TRUE(named("Gr2").activeSelf());
+    EXPECT_FALSE(wash().isInvoking("NextGroup"));  // no second switch a frame behind
+  }
+}
+
+// NextGroup: the shower stopped again, the next group activated, and only then the finished
+// group sent sliding away.
+TEST_F(BathTest, NextGroupActivatesTheNextGroupBeforeTheFinishedOneSlidesAway) {
+  build(bath(26, "", R"(, {"name": "Watcher", "components": [{"type": "SwitchOrderProbe"}]})"));
+  step();
+  GameObject& watcher = named("Watcher");
+  watcher.setParent(&named("Gr2"));  // inactive with its group now
+  auto* probe = watcher.getComponent<SwitchOrderProbe>();
+  probe->seen = false;
+  wash().NextGroup();
+  EXPECT_TRUE(probe->seen);
+  EXPECT_FALSE(probe->finishedGroupMoving);
+  EXPECT_TRUE(named("Gr1").getComponent<TweenManager>()->destroy);  // sliding away now
 }
 
 TEST_F(BathTest, AShowerStepWithNoBubbleLeftNeverEnds) {

@@ -84,6 +84,23 @@ TEST_F(ItemManagerTest, StoredValuesThatKeepTheSceneLook) {
   }
 }
 
+// AutoChange from a scene index outside the pictures: any negative one restarts at 0 (the rule
+// gives 0 from -1 too; from -5 it would give -4, no picture), one past the last wraps to 0.
+TEST_F(ItemManagerTest, AutoChangeFromAnIndexOutsideThePicturesRestartsAtZero) {
+  for (int from : {-1, -2, -5, -1000000, 3, 4, 7}) {
+    SCOPED_TRACE(from);
+    SetUp();
+    open(std::nullopt);
+    item().index = from;
+    item().AutoChange();
+    EXPECT_EQ(item().index, 0);
+    EXPECT_EQ(shown(), "flower_red");
+    EXPECT_EQ(w().settings().getInt("LookHat"), 0);
+    EXPECT_TRUE(w().settings().has("LookHat"));
+    EXPECT_EQ(sparkles(), 1);
+  }
+}
+
 TEST_F(ItemManagerTest, AnEmptyEntryHidesTheItemAndALaterChangeShowsItAgain) {
   open(std::nullopt);
   item().ChangeItem(2);

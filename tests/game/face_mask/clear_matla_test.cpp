@@ -67,6 +67,25 @@ class ClearMatlaTest : public LevelWorld {
     step();
     stopClick();
   }
+  // The level with a tool of `type` over a 20 x 20 picture of which the first `coloured`
+  // pixels are fully coloured and the rest transparent, its CountPixels then set to `count`:
+  // the coverage reads coloured x 100 / count from the first frame on.
+  void makeMeasured(int type, int coloured, int count) {
+    build(kTool);
+    auto picture = Texture::create(20, 20);
+    for (int i = 0; i < 400; ++i)
+      picture->setPixel(i % 20, i / 20, {0.5f, 0.9f, 0.6f, i < coloured ? 1.0f : 0.0f});
+    GameObject& mask = w().create("Mask");
+    mask.setPosition(kFace);
+    mask.addComponent<SpriteRenderer>().sprite = Sprite::whole(picture);
+    Paint& p = mask.addComponent<Paint>();
+    tool().MyPaint = p.handle<Paint>();
+    tool().myType = static_cast<ClearMatla::PaintType>(type);
+    tool().TargetTexture = picture;
+    step();
+    p.CountPixels = count;
+    stopClick();
+  }
   ClearMatla& tool() { return *named("Tool").getComponent<ClearMatla>(); }
   Paint& paint() { return *named("Mask").getComponent<Paint>(); }
   bool nextAwake() { return named("Next").getComponent<Collider>()->enabled(); }
@@ -191,6 +210,57 @@ TEST_F(ClearMatlaTest, AClearStepThatEndsTheGroupSwitchesGroupsLater) {
   EXPECT_TRUE(named("Gr2").activeSelf());
   stepSeconds(1.1f);
   EXPECT_FALSE(exists("Gr1"));
+}
+
+// The thresholds exactly: 99 % painted finishes a Draw step and 98 % does not; 2 % left
+// finishes a Clear step and 2.04 % (8 of 392) does not. The brush works at home, off the
+// picture, so the coverage stays what the picture starts with.
+TEST_F(ClearMatlaTest, TheThresholdsAreNinetyNinePercentPaintedAndTwoPercentLeft) {
+  struct Case {
+    const char* what;
+    int type, coloured, count;
+    bool finishes;
+  } cases[] = {
+      {"Draw at 99 %", 0, 396, 400, true},  {"Draw at 98 %", 0, 392, 400, false},
+      {"Clear at 2 %", 1, 8, 400, true},    {"Clear at 2.04 %", 1, 8, 392, false},
+      {"Clear at 1.75 %", 1, 7, 400, true}, {"Draw at 100 %", 0, 400, 400, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    makeMeasured(c.type, c.coloured, c.count);
+    press(kHome);
+    step();
+    EXPECT_EQ(!tool().check, c.finishes);
+    EXPECT_EQ(!toolCollider(), c.finishes);
+    EXPECT_EQ(playing("BGScreen") == "done_1", c.finishes);
+    release();
+  }
+}
+
+// While the time scale is 0 a threshold reached finishes nothing, and the group step called
+// by name does nothing; both go on when the game runs again.
+TEST_F(ClearMatlaTest, APausedGameFinishesNothing) {
+  makeMeasured(0, 396, 404);  // 98.02 %: pressed, no finish
+  press(kHome);
+  ASSERT_TRUE(tool().check);
+  w().time().timeScale = 0;
+  paint().CountPixels = 400;  // 99 % now
+  step(5);
+  EXPECT_TRUE(tool().check);
+  EXPECT_FALSE(nextAwake());
+  w().time().timeScale = 1;
+  step();
+  EXPECT_FALSE(tool().check);
+  EXPECT_TRUE(nextAwake());
+
+  tool().FinishGr = true;  // the group switch, which has no time-scale test of its own
+  w().time().timeScale = 0;
+  tool().CheckFinishMyGr();
+  EXPECT_FALSE(named("Gr2").activeSelf());
+  w().time().timeScale = 1;
+  tool().CheckFinishMyGr();
+  EXPECT_TRUE(named("Gr2").activeSelf());
 }
 
 TEST_F(ClearMatlaTest, EachToolFinishesOnlyByItsOwnThreshold) {

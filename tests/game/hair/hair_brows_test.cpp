@@ -139,6 +139,14 @@ TEST_F(ClearTocroiTest, LiftingKeepsTheAlphaAndOtherCollidersAreNotCombed) {
   named("Tool").setPosition({0, 2});
   step(10);
   EXPECT_FLOAT_EQ(alpha("Hair"), reached);  // nothing while paused
+  // Physics stands still while paused; contacts delivered by hand are ignored too, even
+  // enough of them to comb the hair smooth.
+  deliverContact(named("Tool"), named("Hair"), 400);
+  step();
+  EXPECT_FLOAT_EQ(alpha("Hair"), reached);
+  EXPECT_EQ(state("Hair"), 1);  // as the earlier combing left it
+  EXPECT_FALSE(doneSound());
+  EXPECT_FALSE(named("Gr2").activeSelf());
 }
 
 // ---- ClearLongmayroi ----
@@ -288,6 +296,10 @@ TEST_F(CreatEffLongmayTest, AtMostOneSparkleASecondOverTheBrowAndEachHairGoesAtI
   moveTo({0, 0.5f});  // the tip on the brow; the contact begins in the next physics step
   watch(1);           // begin, then the first stays: one sparkle, then a pause of 1 s
   EXPECT_EQ(sparkles.size(), 1u);
+  GameObject* sparkle = w().find("TouchSparkle");
+  ASSERT_NE(sparkle, nullptr);
+  EXPECT_LT(sparkle->position().sqrDistance2D(tip()), 1e-8f);  // at the tip, not the brush
+  EXPECT_GT(named("Tool").position().sqrDistance2D(tip()), 0.2f);
   EXPECT_TRUE(named("Tip").getComponent<CreatEffLongmay>()->Creat);
   watch(14);
   EXPECT_EQ(sparkles.size(), 1u);
@@ -324,6 +336,14 @@ TEST_F(CreatEffLongmayTest, AReleaseAfterAPressOnTheTipFinishesWithoutTheSoundEv
   stepSeconds(1.25f);
 
   named("Tip").getComponent<Collider>()->setEnabled(true);
+  press(tip());  // the tip takes the press ...
+  named("Tip").getComponent<Collider>()->setEnabled(false);
+  release();  // ... but its collider is off by the release: nothing
+  EXPECT_TRUE(exists("Tip"));
+  EXPECT_FALSE(woken());
+  stepSeconds(1.25f);
+
+  named("Tip").getComponent<Collider>()->setEnabled(true);
   named("Tip").getComponent<CreatEffLongmay>()->setEnabled(false);
   press(tip());
   EXPECT_TRUE(exists("Tip"));
@@ -333,6 +353,29 @@ TEST_F(CreatEffLongmayTest, AReleaseAfterAPressOnTheTipFinishesWithoutTheSoundEv
   EXPECT_TRUE(woken());
   EXPECT_EQ(count("Longmayroi"), 2);
   EXPECT_EQ(count("FlowerSparkle"), 1);
+}
+
+// While paused: contacts (delivered by hand, as physics stands still) remove no hair and make
+// no sparkle, and a brow with no hair left finishes only when the game runs again.
+TEST_F(CreatEffLongmayTest, WhilePausedNothingIsBrushedAndTheFinishWaits) {
+  make(kBrush);
+  timescale(0);
+  for (GameObject* o : w().objects())
+    if (o->name() == "Longmayroi") deliverContact(named("Tip"), *o, 5);
+  deliverContact(named("Tip"), named("Brow"), 5);
+  step();
+  EXPECT_EQ(count("Longmayroi"), 2);
+  EXPECT_EQ(count("TouchSparkle"), 0);
+  EXPECT_FALSE(named("Tip").getComponent<CreatEffLongmay>()->Creat);
+  while (GameObject* hair = w().find("Longmayroi")) w().destroy(*hair);
+  step(5);
+  EXPECT_TRUE(exists("Tip"));
+  EXPECT_FALSE(woken());
+  timescale(1);
+  step();
+  EXPECT_FALSE(exists("Tip"));
+  EXPECT_TRUE(doneSound());
+  EXPECT_TRUE(woken());
 }
 
 }  // namespace

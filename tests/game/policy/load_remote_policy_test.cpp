@@ -2,6 +2,7 @@
 
 #include "engine/render/sprite.h"
 #include "game/promotion/app_in_app_getter.h"
+#include "game/promotion/load_ads_in_app.h"
 #include "game/promotion/load_xml_image.h"
 #include "game/promotion/test_connect.h"
 #include "tests/game/promotion/promotion_world.h"
@@ -143,6 +144,25 @@ TEST_F(RemotePolicyTest, SwitchesAreOnOnlyForExactlyOn) {
   }
 }
 
+// A "###" inside the store id text cuts the ids there, and the text after it is requested in
+// place of the sheet address (the rule LoadAdsInApp::takenFromHandOff states for the checker).
+TEST_F(RemotePolicyTest, AHashMarkTripletInsideTheIdsTakesTheAddressesPlace) {
+  const std::string other = kHost + "/sheets/other.png";
+  std::string record = mainRecord("privacy=on", "t=7", other);
+  record.replace(record.find(kIds), kIds.size(), "com.a###" + kSheet);
+  start(record);
+  step();
+  EXPECT_EQ(requests(kSheet), 1);
+  EXPECT_EQ(requests(other), 0);
+  GameEntry e = AppInAppGetter::GetGame_ZoneAC(w());
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->GetLink(), "com.a");
+  std::string ids, sheet;
+  LoadAdsInApp::takenFromHandOff("com.a###" + kSheet, other, ids, sheet);
+  EXPECT_EQ(ids, "com.a");
+  EXPECT_EQ(sheet, kSheet);
+}
+
 TEST_F(RemotePolicyTest, AnEqualsInAValueCutsIt) {
   start(mainRecord("privacy=on", "t=7", kSheet + "?size=256"));
   EXPECT_EQ(requests(kSheet + "?size"), 1);
@@ -154,12 +174,19 @@ TEST_F(RemotePolicyTest, AnEqualsInAValueCutsIt) {
   EXPECT_EQ(e->GetImage(), nullptr);
 }
 
+// Only what could hold the child on the loading screen is clamped: the loading time to 0..30 s
+// and a negative show time to 0. A show time past the loading time keeps its meaning (no case-2
+// interstitial), so it is kept as given.
 TEST_F(RemotePolicyTest, LoadingTimesThatWouldStallTheChildAreClamped) {
   struct Case {
     const char* t;
     const char* s;
     int load, show;
-  } cases[] = {{"t=600", "s=-4", 30, 0}, {"t=-1", "s=31", 0, 30}, {"t=30", "s=0", 30, 0}};
+  } cases[] = {{"t=600", "s=-4", 30, 0},
+               {"t=-1", "s=31", 0, 31},
+               {"t=30", "s=0", 30, 0},
+               {"t=30", "s=100", 30, 100},
+               {"t=5", "s=2147483647", 5, 2147483647}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.t);
     SetUp();
@@ -169,8 +196,12 @@ TEST_F(RemotePolicyTest, LoadingTimesThatWouldStallTheChildAreClamped) {
   }
   EXPECT_EQ(loggedStarting("main record: loadTime 30"), 0);  // in range: no complaint
   SetUp();
-  start("p=on|q=on|case=2|t=600|s=2");
+  start("p=on|q=on|case=2|t=600|s=-4");
   EXPECT_TRUE(logged("main record: loadTime 600 is outside 0..30 s, using 30"));
+  EXPECT_TRUE(logged("main record: showTime -4 is below 0 s, using 0"));
+  SetUp();
+  start("p=on|q=on|case=2|t=30|s=100");
+  EXPECT_EQ(loggedStarting("main record: showTime"), 0);
 }
 
 TEST_F(RemotePolicyTest, AddressesThatAreNotHttpAreNeverRequested) {

@@ -47,6 +47,32 @@ TEST_F(TestConnectTest, ProbesAreTheirOwnDurationPlusOneAndAHalfSecondsApart) {
   EXPECT_LE(fake().inFlight(), 1u);
 }
 
+// Any answer counts, whatever its page: none of it is read, so a page over the 1 MiB text cap
+// (or a sample file of any size) is an answer like any other, and the probe asks for no body.
+TEST_F(TestConnectTest, APageOfAnySizeCountsAsAnAnswer) {
+  struct Case {
+    const char* what;
+    std::function<void(FakeHttpTransport&)> answer;
+  };
+  const std::vector<Case> cases = {
+      {"empty page", [](FakeHttpTransport& f) { f.answerText(kProbe, ""); }},
+      {"2 MiB page", [](FakeHttpTransport& f) { f.answerText(kProbe, std::string(2 << 20, 'x')); }},
+      {"a file the fake never reads",
+       [](FakeHttpTransport& f) { f.answerFile(kProbe, "/nonexistent/page.html"); }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    c.answer(fake());
+    make();
+    step(2);
+    EXPECT_TRUE(probe().Connected);
+    stepSeconds(2);  // and again at the next probe
+    EXPECT_GE(requests(kProbe), 2);
+    EXPECT_TRUE(probe().Connected);
+  }
+}
+
 TEST_F(TestConnectTest, AFailingProbeClearsTheFlagAndTheNextSuccessSetsItAgain) {
   struct Case {
     const char* what;

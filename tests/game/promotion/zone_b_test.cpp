@@ -94,6 +94,11 @@ TEST_F(ZoneBTest, DocumentsTheGameDropsLeaveZoneBUnsized) {
       {"DOCTYPE with entities",
        "<?xml version=\"1.0\"?><!DOCTYPE p [<!ENTITY x \"a,b,c,d\">]><p><i>&x;</i><s>" + kSheet +
            "</s></p>"},
+      {"not well-formed: a bare '&'", feed("a,b&c,d")},
+      {"not well-formed: an undefined entity", feed("a,b,c,d&nbsp;")},
+      {"not well-formed: a duplicate attribute",
+       "<?xml version=\"1.0\"?><promotion v=\"1\" v=\"2\"><ids>a,b,c,d</ids><sheet>" + kSheet +
+           "</sheet></promotion>"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -103,6 +108,23 @@ TEST_F(ZoneBTest, DocumentsTheGameDropsLeaveZoneBUnsized) {
     EXPECT_EQ(requests(kSheet), 0);
     EXPECT_EQ(AppInAppGetter::GetGame_ZoneB(w()), nullptr);
     EXPECT_EQ(loggedStarting("zone B feed: dropped"), 1);
+  }
+}
+
+// Positions count every node where it stands, a processing instruction as a comment: one
+// between the declaration and the root is top-level node 1, so the game finds no child 0 there
+// and drops the feed; one in place of the declaration is node 0 and the root is read.
+TEST_F(ZoneBTest, AProcessingInstructionBeforeTheRootShiftsItLikeAComment) {
+  const std::string root = "<promotion><ids>a,b,c,d</ids><s>" + kSheet + "</s></promotion>";
+  for (const char* extra : {"<?xml-stylesheet href=\"s.css\"?>", "<!-- c -->"}) {
+    SCOPED_TRACE(extra);
+    SetUp();
+    start("<?xml version=\"1.0\"?>" + std::string(extra) + root);
+    EXPECT_EQ(s().LengthZoneB, 0);
+    EXPECT_EQ(requests(kSheet), 0);
+    SetUp();
+    start(extra + root);
+    EXPECT_EQ(links(), (std::vector<std::string>{"a", "b", "c", "d"}));
   }
 }
 

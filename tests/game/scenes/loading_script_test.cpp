@@ -116,6 +116,26 @@ TEST_F(LoadingScriptTest, CaseTwoShowsALoadedAdvertFromShowTimeOn) {
   }
 }
 
+// A record with loading time 30 and show time 100: case 2 counts 30 s and opens the level
+// without the interstitial that was ready all along (the count never reaches 100).
+TEST_F(LoadingScriptTest, ARecordsShowTimePastItsLoadTimeOpensTheLevelWithoutAnAdvert) {
+  fake().answerText(kMain, "p=off|q=on|case=2|t=30|s=100");
+  build(R"({"objects": [{"name": "AdsManager", "survivesLoads": true,
+    "components": [{"type": "MyAdsManager"}]},
+    {"name": "LoadAdsApp", "components": [{"type": "LoadRemotePolicy"}]}]})");
+  step(2);  // the record arrives
+  auto* p = LoadRemotePolicy::Of(w());
+  ASSERT_EQ(p->loadTime, 30);
+  p->cancelInvokes();  // no end record in this test
+  ads->fillNow();
+  ASSERT_TRUE(w().loadSceneNow("Loading"));
+  step();
+  startFrame = frameCount;
+  EXPECT_EQ(framesToLevel(), 30 * kSecond);
+  EXPECT_FALSE(interstitialShowing());
+  EXPECT_TRUE(logged("Done Loading"));
+}
+
 TEST_F(LoadingScriptTest, CaseTwoWithLoadTimeZeroEndsAtTheFirstCount) {
   open(2, 0, 2);
   EXPECT_TRUE(logged("Done Loading"));

@@ -19,6 +19,8 @@ constexpr float kStep = 0.02f;  // one physics step per frame
 
 // The level around a tool: camera, effect sounds, a next tool and the tool itself at (0, 0),
 // whose child "Tip" carries the treatment given by the test. Marks are added by each test.
+// The next tool's Active() sets its animator's "state" to 3, so a treatment that sets "state"
+// 1 after Active() leaves 1 and one that sets it before leaves 3.
 std::string level(const std::string& treatment, const std::string& marks) {
   return R"({"objects": [
   {"name": "Main Camera", "components": [{"type": "Camera"}]},
@@ -31,7 +33,7 @@ std::string level(const std::string& treatment, const std::string& marks) {
   {"name": "Water", "active": false},
   {"name": "NextTool", "position": [3, -3], "components": [
     {"type": "BoxCollider2D", "size": [1, 1], "enabled": false},
-    {"type": "Animator"}, {"type": "ActiveToPlay"}]},
+    {"type": "Animator"}, {"type": "ActiveToPlay", "ActiveAnimator": true, "StateAction": 3}]},
   {"name": "Gr", "components": [{"type": "TweenManager", "posNew": [-8, 0]}]},
   {"name": "NextGr", "active": false},
   {"name": "Hint1"}, {"name": "Hint2"}, {"name": "Hint3"},
@@ -136,7 +138,7 @@ TEST_F(ContactTreatments, ChuabenhTreatsTwoMarksTogetherAndFinishesOnceWhenNoneI
   EXPECT_FALSE(nextWoken());
   physicsSeconds(0.1f);  // NextGr 1.1 s after the finish
   EXPECT_TRUE(nextWoken());
-  EXPECT_EQ(nextState(), 1);
+  EXPECT_EQ(nextState(), 1);  // set after Active(), over its StateAction
   EXPECT_FALSE(exists("Tip"));
   EXPECT_TRUE(exists("Tool"));  // only the treatment's own object goes
   EXPECT_EQ(effects(), 1);
@@ -224,7 +226,10 @@ TEST_F(ContactTreatments, NanmunConvertsEachPimpleOnceWithItsHintAndSwitchesGrou
   EXPECT_EQ(effects(), 1);
   EXPECT_FALSE(toolEnabled());
   EXPECT_FALSE(named("NextGr").activeSelf());
-  physicsSeconds(1.1f);
+  physicsSeconds(1.08f);
+  EXPECT_FALSE(named("NextGr").activeSelf());  // not before 1.1 s
+  EXPECT_LT(named("Gr").position().sqrDistance2D({0, 0}), 1e-6f);
+  physics(3);
   EXPECT_TRUE(named("NextGr").activeSelf());
   physicsSeconds(1.02f);
   EXPECT_FALSE(exists("Gr"));              // slid away and destroyed
@@ -250,7 +255,7 @@ TEST_F(ContactTreatments, ClearTannhanKeepsTheFadeBetweenTouchesAndWakesTheNextT
   EXPECT_FALSE(nextWoken());
   physics(3);
   EXPECT_TRUE(nextWoken());
-  EXPECT_EQ(nextState(), 1);
+  EXPECT_EQ(nextState(), 3);  // "state" 1 was set before Active(), whose StateAction wins
 }
 
 TEST_F(ContactTreatments, XonghoiAddsSeparateTouchesUpToFourSecondsAndFinishesOnce) {
@@ -275,7 +280,7 @@ TEST_F(ContactTreatments, XonghoiAddsSeparateTouchesUpToFourSecondsAndFinishesOn
   EXPECT_EQ(effects(), 1);
   physicsSeconds(1);
   EXPECT_TRUE(nextWoken());
-  EXPECT_EQ(nextState(), 1);
+  EXPECT_EQ(nextState(), 1);  // set after Active(), over its StateAction
   EXPECT_FALSE(exists("Tip"));
   EXPECT_FALSE(named("Success").activeSelf());
 }
@@ -313,18 +318,21 @@ TEST_F(ContactTreatments, TheFinishTakesTheToolFromUnderTheFinger) {
 }
 
 // While the time scale is 0 no treatment changes anything, and a finish already armed waits.
+// Physics stands still then, so the contacts are also delivered by hand: each treatment that
+// tests the time scale in its contact callback must ignore them.
 TEST_F(ContactTreatments, TimeScaleZeroStopsEveryTreatment) {
   const std::string patch = mark("Patch", "", 0);
   struct Case {
     const char* what;
     const char* treatment;
     std::string marks;
+    bool pauseTestInContact;  // Chuabenh's contact has none: only its finish waits
   };
   const Case cases[] = {
-      {"Chuabenh", kChuabenh, mark("vetdo1", "vetdo", 0)},
-      {"Nanmun", kNanmun, mark("vetbenh1", "vetbenh", 0)},
-      {"ClearTannhan", kTannhan, patch},
-      {"Xonghoi", kXonghoi, patch},
+      {"Chuabenh", kChuabenh, mark("vetdo1", "vetdo", 0), false},
+      {"Nanmun", kNanmun, mark("vetbenh1", "vetbenh", 0), true},
+      {"ClearTannhan", kTannhan, patch, true},
+      {"Xonghoi", kXonghoi, patch, true},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -334,25 +342,39 @@ TEST_F(ContactTreatments, TimeScaleZeroStopsEveryTreatment) {
     const std::string m = c.marks == patch         ? "Patch"
                           : c.treatment == kNanmun ? "vetbenh1"
                                                    : "vetdo1";
+    if (c.pauseTestInContact) {
+      // Steam already past its 4 s (paused steps add no time): only the pause holds it.
+      if (auto* steam = named("Tip").getComponent<Xonghoi>()) steam->timeTmp = 4.5f;
+      deliverContact(named("Tip"), named(m), 400);  // enough to finish any of them
+      step();
+    }
     EXPECT_TRUE(exists(m)) << c.what;
     EXPECT_FLOAT_EQ(alpha(m), 1) << c.what;
     EXPECT_FALSE(stepDone()) << c.what;
     EXPECT_TRUE(toolEnabled()) << c.what;
+    EXPECT_EQ(effects(), 0) << c.what;
   }
-  // Chuabenh armed by a touch: the last mark goes while the game is paused, and the finish
-  // waits for the game to run again.
-  SetUp();
-  make(kChuabenh, mark("vetdo1", "vetdo", 0, 0.32f) + mark("vetdo2", "vetdo", 3));
-  physics(2);
-  EXPECT_FALSE(exists("vetdo1"));
-  EXPECT_TRUE(named("Tip").getComponent<Chuabenh>()->Check);
-  w().time().timeScale = 0;
-  w().destroy(named("vetdo2"));
-  physicsSeconds(2);
-  EXPECT_FALSE(stepDone());
-  w().time().timeScale = 1;
-  physics(1);
-  EXPECT_TRUE(stepDone());
+  // Armed by a touch, the last mark goes while the game is paused: the finish waits for the
+  // game to run again.
+  const Case armed[] = {
+      {"Chuabenh", kChuabenh, mark("vetdo1", "vetdo", 0, 0.32f) + mark("vetdo2", "vetdo", 3),
+       false},
+      {"Nanmun", kNanmun, mark("vetbenh1", "vetbenh", 0) + mark("vetbenh2", "vetbenh", 3), false},
+  };
+  for (const Case& c : armed) {
+    SetUp();
+    make(c.treatment, c.marks);
+    physics(2);
+    EXPECT_FALSE(exists(c.treatment == kNanmun ? "vetbenh1" : "vetdo1")) << c.what;
+    w().time().timeScale = 0;
+    w().destroy(named(c.treatment == kNanmun ? "vetbenh2" : "vetdo2"));
+    physicsSeconds(2);
+    EXPECT_FALSE(stepDone()) << c.what;
+    EXPECT_TRUE(toolEnabled()) << c.what;
+    w().time().timeScale = 1;
+    physics(1);
+    EXPECT_TRUE(stepDone()) << c.what;
+  }
 }
 
 }  // namespace

@@ -13,14 +13,17 @@ namespace {
 
 constexpr Vec3 kButton{0, -3};
 
-std::string level(const std::string& button) {
+// The tool's Active() sets "state" to its StateAction 3 when `activeAnimator`, and leaves the
+// animator alone otherwise.
+std::string level(const std::string& button, bool activeAnimator = true) {
   return R"({"objects": [
   {"name": "Main Camera", "components": [{"type": "Camera"}]},
   {"name": "ButtonHint"},
   {"name": "Tool", "position": [0, 1], "components": [
     {"type": "SpriteRenderer", "sprite": "art/level/tool_sponge.png"},
     {"type": "BoxCollider2D", "size": [1, 1], "enabled": false},
-    {"type": "Animator"}, {"type": "ActiveToPlay", "ActiveAnimator": true, "StateAction": 3}]},
+    {"type": "Animator"}, {"type": "ActiveToPlay", "ActiveAnimator": )" +
+         std::string(activeAnimator ? "true" : "false") + R"(, "StateAction": 3}]},
   {"name": "Button", "position": [0, -3], "components": [
     {"type": "CircleCollider2D", "radius": 0.7, "isTrigger": true}, )" +
          button + "]}]}";
@@ -42,23 +45,25 @@ class WakeButtons : public LevelWorld {
 };
 
 TEST_F(WakeButtons, TheFirstClickWakesTheToolAndLaterOnesOnlyClick) {
+  constexpr const char* kJump = R"({"type": "JumpEff", "myHelp": "ButtonHint", "ani": "Tool"})";
   struct Case {
     const char* what;
     const char* button;
-    int stateAfter;  // JumpEff sets 1, then Active() sets StateAction
+    bool activeAnimator;
+    int stateAfter;  // JumpEff sets 1, then Active() sets StateAction when ActiveAnimator
     const char* spriteAfter;
   };
   const Case cases[] = {
-      {"JumpEff", R"({"type": "JumpEff", "myHelp": "ButtonHint", "ani": "Tool"})", 3,
-       "tool_sponge"},
+      {"JumpEff", kJump, true, 3, "tool_sponge"},
+      {"JumpEff, the tool's Active() leaves its animator", kJump, false, 1, "tool_sponge"},
       {"ShowEffJump",
        R"({"type": "ShowEffJump", "NextItem": "Tool", "img": "art/level/tool_steamer.png",
            "myHelp": "ButtonHint"})",
-       3, "tool_steamer"},
+       true, 3, "tool_steamer"},
   };
   for (const Case& c : cases) {
     SetUp();
-    build(level(c.button));
+    build(level(c.button, c.activeAnimator));
     step();
 
     w().time().timeScale = 0;  // paused: nothing, not even the click

@@ -12,6 +12,7 @@
 #include "engine/input/pointer.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/face_mask/paint.h"
 #include "platform/headless/autoplay.h"
 
 namespace ov {
@@ -150,24 +151,38 @@ TEST_F(Runner, StateLinesPassAndFailWithWhatWasSeen) {
   }
 }
 
-// The drawn share of a picture, read from the texture it is drawn with.
-TEST_F(Runner, CoverageCountsTheOpaquePixelsOfTheDrawnRectangle) {
+// A mask picture's coverage as the game measures it (Paint::CheckPixel): fully coloured pixels
+// of the whole picture over the count at its creation; not the share of opaque pixels.
+TEST_F(Runner, CoverageIsTheMaskPicturesOwnMeasure) {
   auto tex = Texture::create(10, 10);
-  for (int y = 0; y < 10; ++y)
-    for (int x = 0; x < 3; ++x) tex->setPixel(x, y, {1, 0, 0, 1});
+  for (int i = 0; i < 60; ++i) {
+    const Color c = i < 30   ? Color{1, 0.5f, 0.5f, 1}  // fully coloured
+                    : i < 50 ? Color{0, 1, 1, 1}        // opaque, but no red: not counted
+                             : Color{1, 1, 1, 0.2f};    // faint, but fully coloured
+    tex->setPixel(i % 10, i / 10, c);
+  }
   GameObject& o = world->create("Mask");
-  auto& r = o.addComponent<SpriteRenderer>();
-  r.sprite = Sprite::whole(tex);
-  GameObject& cut = world->create("Cut");
-  cut.addComponent<SpriteRenderer>().sprite = Sprite::create(tex, {0, 0, 5, 10});
+  o.addComponent<SpriteRenderer>().sprite = Sprite::whole(tex);
+  Paint& p = o.addComponent<Paint>();
+  world->create("Plain").addComponent<SpriteRenderer>().sprite = Sprite::whole(tex);
+  world->frame(1 / 60.f);
+  ASSERT_EQ(p.CountPixels, 40);
   ScenarioRunner s(*world);
-  EXPECT_EQ(s.runText("expect coverage Mask 30\nexpect coverage Cut 60 0.5", "t.scn"), 0)
-      << s.failure();
-  r.ownTexture()->setPixel(9, 9, {1, 1, 1, 1});  // one more pixel of the own copy
-  EXPECT_EQ(s.runText("expect coverage Mask 31 0.1\nexpect coverage Cut 60 0.5", "t.scn"), 0)
+  EXPECT_EQ(s.runText("expect coverage Mask 100 0", "t.scn"), 0) << s.failure();
+  p.CountPixels = 41;  // as a scene value would add: 40 of 41
+  EXPECT_EQ(
+      s.runText("expect coverage Mask " + std::to_string(p.CheckPixel()) + " 0.0001", "t.scn"), 0)
       << s.failure();
   EXPECT_EQ(s.runText("expect coverage Mask 50", "t.scn"), 1);
-  EXPECT_EQ(s.failure(), "t.scn:1: expect coverage Mask 50\n  seen: 31 %");
+  EXPECT_EQ(s.failure(), "t.scn:1: expect coverage Mask 50\n  seen: 97.561 %");
+  p.ClearAll();
+  EXPECT_EQ(s.runText("expect coverage Mask 0 0", "t.scn"), 0) << s.failure();
+  p.CountPixels = 0;  // a picture with nothing to cover reads 0, as the game does
+  EXPECT_EQ(s.runText("expect coverage Mask 0 0", "t.scn"), 0) << s.failure();
+  EXPECT_EQ(s.runText("expect coverage Plain 0", "t.scn"), 1);
+  EXPECT_EQ(s.failure(),
+            "t.scn:1: expect coverage Plain 0\n  seen: no component with a CountPixels field "
+            "(has SpriteRenderer)");
 }
 
 // `expect clear`: the visible pixels of an object and its children lie in the view and clear

@@ -48,9 +48,17 @@ TEST(RecordCheck, EachKindOfBadItemIsNamedFirst) {
       {"three store ids", "ids=" + kIds, "ids=com.a,com.b,com.c",
        "item 5 (zone AC store ids): 3 store ids"},
       {"stalling time", "t=5", "t=120", "item 3 (loading time): 120 s is outside 0..30 s"},
+      {"negative show time", "s=2", "s=-4", "item 4 (show time): -4 s is below 0 s"},
       {"unknown case", "case=2", "case=7", "item 2 (loading-screen case): case 7 does not exist"},
       {"trailing line break", "pic=https://pub.example/p.png", "pic=https://pub.example/p.png\n",
        "item 8 (promotion picture): white space"},
+      {"'###' inside the store ids", "ids=" + kIds, "ids=com.a,com.b###com.c,com.d",
+       "item 5 (zone AC store ids): '###' inside the value: the game takes the store ids "
+       "'com.a,com.b' and requests the sheet 'com.c,com.d'"},
+      {"'###' inside the sheet address", "sheet=https://pub.example/s.png",
+       "sheet=https://pub.example/s###2.png",
+       "item 6 (zone AC sheet): '###' inside the value: the game requests the sheet "
+       "'https://pub.example/s'"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -61,6 +69,33 @@ TEST(RecordCheck, EachKindOfBadItemIsNamedFirst) {
     EXPECT_EQ(r.problems.front().rfind(c.first, 0), 0u) << r.problems.front();
     EXPECT_EQ(r.lines.back(), "first problem: " + r.problems.front());
   }
+}
+
+// A show time past the loading time is taken as written: case 2 then counts without an advert.
+TEST(RecordCheck, AShowTimePastTheLoadingTimeIsTakenAsWritten) {
+  std::string text = kMain;
+  text.replace(text.find("t=5"), 3, "t=30");
+  text.replace(text.find("s=2"), 3, "s=100");
+  record::Report r = record::check(text, Kind::Main);
+  ASSERT_TRUE(r.ok()) << r.problems.front();
+  EXPECT_TRUE(mentions(r, "-> 30 s"));
+  EXPECT_TRUE(mentions(r, "-> 100 s (past the loading time: case 2 shows no interstitial)"));
+}
+
+// The end record's zone ACEnd hand-off goes by the same rule as zone AC's.
+TEST(RecordCheck, AHashMarkTripletInTheEndRecordsZoneIsNamed) {
+  record::Report r = record::check(
+      "ids=com.f,com.g###com.h,com.i|s=http://x/s.png|id=com.j|p=http://x/p.png", Kind::End);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.problems.front(),
+            "item 0 (zone ACEnd store ids): '###' inside the value: the game takes the store ids "
+            "'com.f,com.g' and requests the sheet 'com.h,com.i'");
+  EXPECT_TRUE(mentions(r, "-> 2 store ids"));
+  r = record::check("ids=" + kIds + "|s=http://x/s###.png|id=com.j|p=http://x/p.png", Kind::End);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.problems.front(),
+            "item 1 (zone ACEnd sheet): '###' inside the value: the game requests the sheet "
+            "'http://x/s'");
 }
 
 TEST(RecordCheck, ItemsAfterAStopAreListedAsNotApplied) {
@@ -97,6 +132,12 @@ TEST(RecordCheck, FeedDocuments) {
       {"<promotion><ids>" + kIds + "</ids></promotion>", "document: no top-level node 1"},
       {"<?xml version=\"1.0\"?><!DOCTYPE p><p><i>a</i></p>", "document: refused: a DOCTYPE"},
       {feed(kIds, std::string(1000, 'x')), "document: 1102 characters"},
+      {feed("com.a,com.b&com.c,com.d", "https://pub.example/b.png"),
+       "document: not well-formed XML: a bare '&'"},
+      {feed(kIds, "https://pub.example/b.png?a=1&nbsp;"),
+       "document: not well-formed XML: the entity '&nbsp;' is not defined"},
+      {"<?xml version=\"1.0\"?><p v=\"1\" v=\"2\"><i>" + kIds + "</i><s>x</s></p>",
+       "document: not well-formed XML: the attribute 'v' twice in <p>"},
   };
   for (auto& c : cases) {
     record::Report r = record::check(c.text, Kind::Feed);
