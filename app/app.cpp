@@ -168,6 +168,9 @@ bool setupWorld(World& w, const AppOptions& o, std::string& err) {
   if (o.testRun) {
     Http::setTransport(w, std::make_unique<FakeHttpTransport>());
   } else {
+    // Nothing goes to the shipped config's placeholder publisher (a reserved name that never
+    // resolves): no request, no page opened, until the publisher's real host is set.
+    w.device().setRefuseReservedHosts(true);
 #ifdef OVELSPIRE_HAS_WEB
     useFetchTransport(w);
 #else

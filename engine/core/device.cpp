@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/reserved_host.h"
+
 namespace ov {
 
 void Device::log(const std::string& line) {
@@ -15,6 +17,11 @@ bool Device::logged(const std::string& line) const {
 }
 
 void Device::openURL(const std::string& url) {
+  if (refuseReservedHosts_ && hasReservedHost(url)) {
+    log("not opening " + url.substr(0, 300) + ": " + hostOf(url) +
+        " is a reserved name that never resolves");
+    return;
+  }
   opened_.push_back(url);
   if (opener_) opener_(url);
 }

@@ -3,6 +3,9 @@
 //
 // Every log line goes to stderr (unless muted) and to a capture that tests and the scenario
 // runner read. Opening an address is recorded and handed to the platform's opener, if any.
+// A run on a real network refuses addresses at reserved hosts (reserved_host.h): with
+// setRefuseReservedHosts on, openURL logs and opens nothing for them and Http fails their
+// requests without a transfer. Off by default: scenarios answer such addresses themselves.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +27,8 @@ class Device {
   void setEcho(bool on) { echo_ = on; }
   bool echo() const { return echo_; }
 
+  // Records `url` and hands it to the opener; with refuseReservedHosts on, an address at a
+  // reserved host is neither recorded nor opened, only logged ("not opening ...").
   void openURL(const std::string& url);
   const std::vector<std::string>& openedURLs() const { return opened_; }
   void setURLOpener(std::function<void(const std::string&)> f) { opener_ = std::move(f); }
@@ -42,6 +47,10 @@ class Device {
   // ... or the platform's live one.
   void setReachabilityProbe(std::function<Reachability()> f) { reachabilityProbe_ = std::move(f); }
 
+  // See the header comment; the desktop and browser builds turn it on (app/app.cpp).
+  void setRefuseReservedHosts(bool on) { refuseReservedHosts_ = on; }
+  bool refusesReservedHosts() const { return refuseReservedHosts_; }
+
   bool isDevelopmentBuild() const { return developmentBuild_; }
   void setDevelopmentBuild(bool on) { developmentBuild_ = on; }
 
@@ -59,6 +68,7 @@ class Device {
   Reachability reachability_ = Reachability::Some;
   bool quitRequested_ = false;
   bool developmentBuild_ = false;
+  bool refuseReservedHosts_ = false;
   bool echo_ = true;
   std::mt19937 rng_{12345};
 };

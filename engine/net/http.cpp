@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/config.h"
+#include "engine/core/reserved_host.h"
 #include "engine/core/world.h"
 
 namespace ov {
@@ -155,6 +156,9 @@ HttpRequestId Http::begin(Component& owner, const std::string& url, bool picture
   r.onImage = std::move(onImage);
   if (std::string why = checkAddress(url); !why.empty()) {
     failedEarly_.push_back({id, 0, {}, why});
+  } else if (owner.world().device().refusesReservedHosts() && hasReservedHost(url)) {
+    failedEarly_.push_back(
+        {id, 0, {}, "not requested: " + hostOf(url) + " is a reserved name that never resolves"});
   } else if (!transport_) {
     failedEarly_.push_back({id, 0, {}, "no HTTP transport"});
   } else {

@@ -20,6 +20,9 @@
 //   "http.maxTextBytes"    default 1 MiB
 //   "http.maxImageBytes"   default 8 MiB
 //   "http.maxImageSide"    pixels, default 4096
+// With the device's refuseReservedHosts on (desktop and browser runs, device.h), an address at
+// a reserved host (reserved_host.h: the shipped config's placeholder publisher) fails at once
+// with "not requested: ..." and no transfer is started.
 // Every failure (no such host, refused, HTTP status outside 200-299, timed out, over a cap,
 // a bad picture, an unsupported address) completes the request with ok == false and a reason
 // in `error`; nothing here throws, and the only log line is for a World without Http.

@@ -289,5 +289,31 @@ TEST_F(FakeHttp, PictureWithoutADecoderFails) {
   EXPECT_EQ((*slot)->error, "no picture decoder");
 }
 
+TEST_F(FakeHttp, AReservedHostIsNeverRequestedOnceTheDeviceRefusesThem) {
+  const std::string placeholder = "https://publisher.ovelspire.example/";
+  fake->answerText(placeholder, "up");
+  fake->answerText(kUrl, "a=on");
+  w.device().setRefuseReservedHosts(true);
+  auto refused = getText(placeholder);
+  auto image = getImage("https://x.invalid/p.png");
+  auto allowed = getText(kUrl);
+  EXPECT_FALSE(refused->has_value());  // failures come in the frame, never inside the call
+  w.frame(1 / 60.f);
+  EXPECT_EQ(fake->requested(), std::vector<std::string>{kUrl});
+  ASSERT_TRUE(refused->has_value() && image->has_value() && allowed->has_value());
+  EXPECT_FALSE((*refused)->ok);
+  EXPECT_EQ((*refused)->error,
+            "not requested: publisher.ovelspire.example is a reserved name that never resolves");
+  EXPECT_FALSE((*image)->ok);
+  EXPECT_TRUE((*allowed)->ok);
+
+  // Off (the default, as in scenarios): the placeholder goes to the transport like any host.
+  w.device().setRefuseReservedHosts(false);
+  auto again = getText(placeholder);
+  w.frame(1 / 60.f);
+  ASSERT_TRUE(again->has_value());
+  EXPECT_TRUE((*again)->ok);
+}
+
 }  // namespace
 }  // namespace ov::test
