@@ -11,9 +11,14 @@
 # apart by their first bytes, so the files keep their .wav names and the scenes stay as
 # they are).
 #
-# The site (build/web/site): index.html and its pictures from platform/web/page, ovelspire.js,
-# ovelspire.wasm and ovelspire.data (the content, the config and the rendered pictures and
-# sounds, preloaded under /ovelspire as OVELSPIRE_SOURCE_ROOT and OVELSPIRE_BUILD_ROOT say).
+# The site (build/web/site): index.html, manifest.webmanifest and icon.svg from
+# platform/web/page; the icons rendered from icon.svg (icon-192/512.png, the maskable
+# icon-maskable-192/512.png without its rounded corners, icon-180.png for iOS, favicon.ico);
+# ovelspire.js, ovelspire.wasm and ovelspire.data (the content, the config and the rendered
+# pictures and sounds, preloaded under /ovelspire as OVELSPIRE_SOURCE_ROOT and
+# OVELSPIRE_BUILD_ROOT say); then platform/web/build_site.py writes sw.js (the offline copy,
+# named by a hash of the files) and the precompressed .gz and .br copies that
+# platform/web/serve.py serves.
 
 set(OVELSPIRE_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
   "Prefix of the wasm libraries built by scripts/web_deps.sh")
@@ -58,6 +63,7 @@ add_custom_command(
   VERBATIM)
 
 find_program(OVELSPIRE_OGGENC NAMES oggenc REQUIRED)
+find_program(OVELSPIRE_PYTHON NAMES python3 REQUIRED)
 
 # ov_web_site(TARGET): the game's link flags, the preloaded data and the page.
 function(ov_web_site target)
@@ -94,15 +100,63 @@ function(ov_web_site target)
       DEPENDS "${f}" VERBATIM)
     list(APPEND page_out "${site}/${name}")
   endforeach()
-  add_custom_target(${target}_page DEPENDS ${page_out})
+
+  # The icons, from the page's icon.svg; the maskable ones fill the square to its corners (the
+  # launcher cuts its own shape out of the middle).
+  set(icon "${CMAKE_SOURCE_DIR}/platform/web/page/icon.svg")
+  file(READ "${icon}" icon_text)
+  string(REPLACE "rx=\"112\"" "rx=\"0\"" icon_text "${icon_text}")
+  file(WRITE "${stage}/icon-maskable.svg.new" "${icon_text}")
+  file(COPY_FILE "${stage}/icon-maskable.svg.new" "${stage}/icon-maskable.svg" ONLY_IF_DIFFERENT)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${icon}")
+  set(icons "")
+  set(favicon_pngs "")
+  foreach(spec "icon;192;${site}" "icon;512;${site}" "icon;180;${site}"
+               "icon-maskable;192;${site}" "icon-maskable;512;${site}"
+               "icon;16;${stage}" "icon;32;${stage}" "icon;48;${stage}")
+    list(GET spec 0 name)
+    list(GET spec 1 px)
+    list(GET spec 2 dir)
+    if(name STREQUAL "icon")
+      set(svg "${icon}")
+    else()
+      set(svg "${stage}/icon-maskable.svg")
+    endif()
+    set(png "${dir}/${name}-${px}.png")
+    add_custom_command(OUTPUT "${png}"
+      COMMAND "${CMAKE_COMMAND}" -E make_directory "${dir}"
+      COMMAND "${RSVG_CONVERT_EXECUTABLE}" --format=png -w ${px} -h ${px} --output "${png}.tmp" "${svg}"
+      COMMAND "${CMAKE_COMMAND}" -E rename "${png}.tmp" "${png}"
+      DEPENDS "${svg}"
+      COMMENT "Rendering the web icon ${name}-${px}.png"
+      VERBATIM)
+    if(dir STREQUAL stage)
+      list(APPEND favicon_pngs "${png}")
+    else()
+      list(APPEND icons "${png}")
+    endif()
+  endforeach()
+  add_custom_target(${target}_page DEPENDS ${page_out} ${icons} ${favicon_pngs})
   add_dependencies(${target} ${target}_page)
+
+  # After each link: favicon.ico, sw.js and the precompressed copies (build_site.py).
+  set(finisher "${CMAKE_SOURCE_DIR}/platform/web/build_site.py")
+  add_custom_command(OUTPUT "${site}/sw.js"
+    COMMAND "${OVELSPIRE_PYTHON}" "${finisher}" "${site}"
+            "${CMAKE_SOURCE_DIR}/platform/web/sw.js" ${favicon_pngs}
+    DEPENDS ${target} "$<TARGET_FILE:${target}>" ${page_out} ${icons} ${favicon_pngs}
+            "${finisher}" "${CMAKE_SOURCE_DIR}/platform/web/sw.js"
+    BYPRODUCTS "${site}/favicon.ico"
+    COMMENT "Finishing the site: favicon.ico, sw.js, precompressed copies"
+    VERBATIM)
+  add_custom_target(${target}_site ALL DEPENDS "${site}/sw.js")
 
   # The preloaded data changes when any content file does: relink then.
   file(GLOB_RECURSE content_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*"
        "${CMAKE_SOURCE_DIR}/config/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     ${content_files} ${oggs} ${OVELSPIRE_ART_OUTPUTS}
-    "${CMAKE_SOURCE_DIR}/platform/web/pre.js")
+    "${CMAKE_SOURCE_DIR}/platform/web/pre.js" "${CMAKE_SOURCE_DIR}/platform/web/library_pixels.js")
 
   # vorbisfile's pkg-config names only itself; a static link also needs what it calls.
   target_link_libraries(${target} PRIVATE
@@ -123,6 +177,8 @@ function(ov_web_site target)
     "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/library_funcs.json"
     -lidbfs.js
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/pre.js"
+    # The screen density SDL sees is the canvas pixel budget's (web_main.cpp).
+    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/library_pixels.js"
     # Only what the game reads at run time: no SVG sources, no sound recipes, no notes.
     "SHELL:--exclude-file *.svg"
     "SHELL:--exclude-file *.md"

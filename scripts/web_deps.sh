@@ -10,8 +10,10 @@
 # folder beside the prefix: /etc and the system's apt state stay untouched. Each library is
 # built once; a stamp in PREFIX/.stamps marks it done, so a second run takes a second.
 # A download that fails or stalls ends the script with a message naming the package.
-# As root it first installs the Debian tools it needs (emscripten, dpkg-dev); otherwise it
-# prints the apt-get line and fails.
+# As root it first installs the Debian tools the web build and its test need (emscripten,
+# dpkg-dev; vorbis-tools for the sounds; python3 for the site's finishing step and its server,
+# platform/web; brotli for the site's precompressed copies, a quarter smaller than gzip's for
+# the game's code; chromium for the test); otherwise it prints the apt-get line and fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -19,7 +21,7 @@ prefix=$(realpath -m "${1:-build/web-deps/prefix}")
 work=$(dirname "$prefix")/work
 mkdir -p "$prefix/.stamps" "$work"
 
-tools=(emscripten dpkg-dev vorbis-tools chromium)
+tools=(emscripten dpkg-dev vorbis-tools chromium python3 brotli)
 missing=()
 for p in "${tools[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the browser version (preset "web") and drives it in headless Chromium
-# (tests/web/web_test.mjs): the page, Home, the level selection, a drag, mute after a reload.
+# Builds the browser version (preset "web") and drives it in headless Chromium as a phone
+# (tests/web/web_test.mjs), served by platform/web/serve.py: installable, offline after a first
+# visit, full screen, the back gesture, a hidden tab, two tabs, frames a second, a drag.
 #
 #   scripts/web_test.sh [SCREENSHOT_DIR]
 #
@@ -36,5 +37,5 @@ if [ ! -f "$dir/node_modules/puppeteer-core/package.json" ]; then
 fi
 # Node resolves the test's imports from the test's own folder: run a copy beside node_modules.
 cp tests/web/web_test.mjs "$dir/web_test.mjs"
-timeout 300 node "$dir/web_test.mjs" build/web/site "$@"
+OVELSPIRE_ROOT="$(pwd)" timeout 300 node "$dir/web_test.mjs" build/web/site "$@"
 echo "web_test: passed ($(($(date +%s) - start)) s)"

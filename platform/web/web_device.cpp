@@ -8,6 +8,7 @@
 
 #include "engine/core/world.h"
 #include "platform/sdl/device_services.h"
+#include "platform/sdl/store_web_page.h"
 
 namespace ov {
 
@@ -15,12 +16,6 @@ namespace {
 
 Reachability browserOnline() {
   return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) ? Reachability::Some : Reachability::None;
-}
-
-void syncStorage() {
-  EM_ASM({
-    if (Module.ovelspireSave) Module.ovelspireSave();
-  });
 }
 
 }  // namespace
@@ -38,14 +33,31 @@ bool openableInBrowser(const std::string& url) {
   });
 }
 
+std::optional<std::string> browserAddress(const Config& config, const std::string& url,
+                                          std::string& why) {
+  if (url.rfind("market:", 0) == 0) {
+    auto page = storeWebPage(config, url);
+    if (!page) why = "no store web page for it";
+    return page;
+  }
+  if (!openableInBrowser(url)) {
+    why = "not an address for a new tab";
+    return std::nullopt;
+  }
+  return url;
+}
+
 void installWebDevice(World& world) {
   world.device().setURLOpener([&world](const std::string& url) {
-    if (!openableInBrowser(url)) {
-      world.log("not opening " + url + ": not an address for a new tab");
+    std::string why;
+    const auto target = browserAddress(world.config(), url, why);
+    if (!target) {
+      world.log("not opening " + url.substr(0, 300) + ": " + why);
       return;
     }
+    if (*target != url) world.log("store link " + url + ": opening the store's page " + *target);
     // With noopener the browser gives no window back, so there is nothing to check.
-    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); }, url.c_str());
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); }, target->c_str());
   });
   world.device().setReachabilityProbe(
       cachedReachability(std::chrono::milliseconds(1000), browserOnline));
@@ -54,16 +66,38 @@ void installWebDevice(World& world) {
 SettingsSync::SettingsSync(World& world) : world_(world), written_(world.settings().values()) {}
 
 void SettingsSync::after() {
-  const Settings& s = world_.settings();
-  if (s.dirty() || s.values() == written_) return;
-  written_ = s.values();
-  syncStorage();
+  const auto& now = world_.settings().values();
+  if (now == written_) return;
+  std::map<std::string, int32_t> changed;
+  for (const auto& [key, value] : now) {
+    auto it = written_.find(key);
+    if (it == written_.end() || it->second != value) changed[key] = value;
+  }
+  written_ = now;
+  if (changed.empty()) return;  // no key is ever removed; nothing new to hand over
+  EM_ASM(
+      {
+        if (Module.ovelspireStore) Module.ovelspireStore(UTF8ToString($0));
+      },
+      Settings::format(changed).c_str());
+}
+
+void SettingsSync::adopt(const std::string& text) {
+  std::map<std::string, int32_t> values;
+  std::string why;
+  if (!Settings::parse(text, values, why)) {
+    world_.log("settings from another tab dropped: " + why);
+    return;
+  }
+  for (const auto& [key, value] : values) {
+    world_.settings().setInt(key, value);
+    written_[key] = value;
+  }
 }
 
 void SettingsSync::flushNow() {
   world_.settings().flush();
-  written_ = world_.settings().values();
-  syncStorage();
+  after();
 }
 
 }  // namespace ov

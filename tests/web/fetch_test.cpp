@@ -1,9 +1,10 @@
-// The fetch transport's rules against web_test.mjs's server, in the browser: a small body
-// arrives, a 404 is an exchange, declared and undeclared bodies over the cap are refused, a
-// server that never answers hits the connect limit, a body that trickles hits the overall
-// limit, only http and https start, a cancelled transfer is never reported; a status-only
-// transfer (the probe) is done at the headers, with no body and no size cap. Also the
-// addresses a new tab may open. Prints "fetch test: ..." lines and sets document.title to
+// The browser platform's own rules, in the browser. The fetch transport against
+// web_test.mjs's server: a small body arrives, a 404 is an exchange, declared and undeclared
+// bodies over the cap are refused, a server that never answers hits the connect limit, a body
+// that trickles hits the overall limit, only http and https start, a cancelled transfer is
+// never reported; a status-only transfer (the probe) is done at the headers, with no body and
+// no size cap. Also the addresses a new tab opens (store links as the store's web page) and
+// the canvas pixel budget's steps. Prints "fetch test: ..." lines and sets document.title to
 // "PASS" or "FAIL".
 #include <emscripten.h>
 
@@ -13,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/config.h"
+#include "platform/web/canvas_budget.h"
 #include "platform/web/fetch_transport.h"
 #include "platform/web/web_device.h"
 
@@ -89,6 +92,71 @@ int main() {
   for (const char* url : {"javascript:alert(1)", "JavaScript:x", "data:text/html,x", "blob:x",
                           "file:///etc/passwd", "about:blank", "no scheme", ":x"})
     check(*run, !ov::openableInBrowser(url), std::string("refuses ") + url);
+
+  // A new tab's address: store links become the store's web page through the config's
+  // patterns (as on the desktop), bad ones and unsafe addresses give none.
+  ov::Config config;
+  config.set("store.webDetailsPattern", "https://store.test/details?id={id}");
+  config.set("store.webSearchPattern", "https://store.test/search?q={query}");
+  const std::pair<const char*, const char*> tabs[] = {
+      {"market://details?id=com.Tavrenix.Ovelspire",
+       "https://store.test/details?id=com.Tavrenix.Ovelspire"},
+      {"market://search?q=pub:Tavrenix", "https://store.test/search?q=pub:Tavrenix"},
+      {"market://details?id=a&b=javascript:x", ""},
+      {"market://other", ""},
+      {"https://publisher.test/privacy.html", "https://publisher.test/privacy.html"},
+      {"javascript:alert(1)", ""},
+  };
+  for (const auto& [url, want] : tabs) {
+    std::string why;
+    const auto got = ov::browserAddress(config, url, why);
+    check(*run, got.value_or("") == want && (got || !why.empty()),
+          std::string("new tab for ") + url + ": '" + got.value_or("") + "' " + why);
+  }
+  ov::Config plainHttp;
+  plainHttp.set("store.webDetailsPattern", "http://store.test/details?id={id}");
+  std::string why;
+  check(*run, !ov::browserAddress(plainHttp, "market://details?id=com.a", why),
+        "no store page through a pattern that is not https");
+
+  // The pixel budget: at most 2x, steps of 0.8 after two slow windows, never below 1x (or the
+  // screen's own density), one settling window after a step, long frames not counted.
+  {
+    auto windows = [](ov::CanvasBudget& b, int n, double ms) {
+      for (int i = 0; i < n * ov::CanvasBudget::kWindow; ++i) b.frame(ms);
+    };
+    ov::CanvasBudget three(3);
+    check(*run, three.ratio() == 2, "a 3x screen starts at 2x");
+    windows(three, 10, 1000.0 / 60);
+    check(*run, three.ratio() == 2, "60 frames a second keep 2x");
+    windows(three, 1, 30);
+    check(*run, three.ratio() == 2, "one slow window keeps 2x");
+    windows(three, 1, 30);
+    check(*run, three.ratio() == 1.6, "two slow windows step to 1.6x");
+    windows(three, 1, 30);
+    check(*run, three.ratio() == 1.6, "the window after a step is not judged");
+    windows(three, 20, 30);
+    check(*run, three.ratio() == 1, "slow frames go no lower than 1x");
+    ov::CanvasBudget loads(2);
+    windows(loads, 5, 400);
+    check(*run, loads.ratio() == 2, "frames over 250 ms (loads) are not counted");
+    // A few stalls a window (a picture decoded, a screenshot) are no slow screen; a steady 45
+    // frames a second (one frame in three missed) is.
+    ov::CanvasBudget stalls(2);
+    for (int i = 0; i < 10 * ov::CanvasBudget::kWindow; ++i) stalls.frame(i % 12 == 0 ? 200 : 16.7);
+    check(*run, stalls.ratio() == 2, "five stalls a window keep 2x");
+    ov::CanvasBudget steady45(2);
+    for (int i = 0; i < 2 * ov::CanvasBudget::kWindow; ++i)
+      steady45.frame(i % 3 == 0 ? 33.3 : 16.7);
+    check(*run, steady45.ratio() == 1.6, "a steady 45 frames a second steps down");
+    ov::CanvasBudget low(0.75);
+    windows(low, 5, 30);
+    check(*run, low.ratio() == 0.75, "a screen under 1x keeps its own density");
+    ov::CanvasBudget moved(2);
+    windows(moved, 2, 30);
+    moved.setDevicePixelRatio(3);
+    check(*run, moved.ratio() == 1.6, "a new screen does not undo a step");
+  }
 
   const std::vector<Case> cases = {
       {"/t/small", 1000, 10, 10, 200, "hello", ""},
