@@ -112,6 +112,7 @@ def compress(site):
             sys.exit('build_site: brotli failed on ' + path)
         if os.path.getsize(br + '.tmp') <= size * 0.95:
             os.replace(br + '.tmp', br)
+            os.utime(br)  # brotli gives its output the file's own time
         else:
             os.remove(br + '.tmp')
             if os.path.exists(br):

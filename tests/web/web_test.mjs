@@ -19,7 +19,8 @@
 //   7. with the server gone, a reload starts the game from the offline copy, with every stored
 //      key and the muted sound button;
 //   8. held sideways, the page shows the wordless "turn the phone" picture;
-//   9. the quit dialog's quit leaves the page, back to the page before it.
+//   9. the quit dialog's quit leaves the page, back to the page before it;
+//  10. a new build (a changed page) replaces the offline copy at the next visit.
 // Before those, fetch_test.html runs the browser platform's checks (tests/web/fetch_test.cpp)
 // against this script's own server (/t/...).
 //
@@ -107,9 +108,9 @@ const checksUrl = `http://127.0.0.1:${checkServer.address().port}/`;
 // The site's server, as ./run.sh --web runs it (a free port; restarted on the same port).
 let siteServer = null;
 const served = [];  // the server's lines: one a request ('... "GET /x HTTP/1.1" 200 -')
-function startSite(port = 0) {
+function startSite(port = 0, dir = site) {
   const child = spawn('python3', [servePy, '--host', '127.0.0.1', '--port', String(port),
-    '--directory', site], { stdio: ['ignore', 'pipe', 'pipe'] });
+    '--directory', dir], { stdio: ['ignore', 'pipe', 'pipe'] });
   siteServer = child;
   child.stderr.on('data', (d) => served.push(...String(d).split('\n').filter((l) => l)));
   return new Promise((resolve, reject) => {
@@ -144,6 +145,7 @@ function get(address, headers = {}) {
 // A phone: 390 x 844 CSS pixels, 3 device pixels each, touch.
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ovelspire-web-'));
+const rebuilt = fs.mkdtempSync(path.join(os.tmpdir(), 'ovelspire-site-'));
 const args = ['--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required',
   `--window-size=${phone.width},${phone.height}`];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
@@ -538,6 +540,41 @@ try {
     .catch(() => {});
   if (a.page.url() !== 'about:blank') fail('the quit dialog\'s quit did not leave the page: ' + a.page.url());
   step('the quit dialog\'s quit leaves the page');
+
+  // 10. A new build: a copy of the site with a changed page, finished by build_site.py as the
+  // build does. Once no page of the old build is open, the next visit gets the new one, and
+  // only the new build's files are kept.
+  fs.cpSync(site, rebuilt, { recursive: true, preserveTimestamps: true });
+  const page = path.join(rebuilt, 'index.html');
+  fs.writeFileSync(page, fs.readFileSync(page, 'utf8').replace('</body>', '<i id="rebuilt"></i></body>'));
+  const stage = path.join(path.dirname(site), 'web-stage');
+  const finish = spawn('python3', [path.join(root, 'platform/web/build_site.py'), rebuilt,
+    path.join(root, 'platform/web/sw.js'), ...[16, 32, 48].map((px) => path.join(stage, `icon-${px}.png`))],
+  { stdio: 'inherit' });
+  if ((await new Promise((r) => finish.on('exit', r))) !== 0) fail('build_site.py failed on the copy');
+  const newVersion = /const VERSION = '([0-9a-f]{16})'/.exec(fs.readFileSync(path.join(rebuilt, 'sw.js'), 'utf8'))[1];
+  if (newVersion === version[1]) fail('a changed page kept the content hash ' + newVersion);
+  await stopSite();
+  await startSite(Number(port), rebuilt);
+  const visit = async () => {
+    const p = await browser.newPage();
+    await p.goto(url, { waitUntil: 'domcontentloaded' });
+    await p.waitForFunction(() => document.body.dataset.state === 'start', { timeout: 60000 });
+    return p;
+  };
+  const old = await visit();  // the old build still serves it; the new one installs beside it
+  await old.waitForFunction(async (v) => (await caches.keys()).includes('ovelspire-' + v),
+    { timeout: 20000, polling: 200 }, newVersion).catch(() => fail('the new build was not kept'));
+  await old.close();
+  await sleep(1000);  // the waiting worker takes over once the last old page is gone
+  const fresh = await visit();
+  const updated = await fresh.waitForFunction(async (v) => {
+    const keys = await caches.keys();
+    return keys.length === 1 && keys[0] === 'ovelspire-' + v &&
+      !!document.getElementById('rebuilt');
+  }, { timeout: 20000, polling: 200 }, newVersion).then(() => true, () => false);
+  if (!updated) fail('the next visit is not the new build: ' + JSON.stringify(await fresh.evaluate(() => caches.keys())));
+  step(`a new build (ovelspire-${newVersion}) replaces the offline copy at the next visit`);
 } catch (e) {
   if (!failed) console.error('web test FAILED: ' + (e && e.stack || e));
   failed = true;
@@ -547,5 +584,6 @@ try {
   checkServer.close();
   await stopSite();
   fs.rmSync(profile, { recursive: true, force: true });
+  fs.rmSync(rebuilt, { recursive: true, force: true });
 }
 process.exit(failed ? 1 : 0);
