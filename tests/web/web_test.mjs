@@ -399,15 +399,24 @@ try {
   step(`installable (${icons.display}, ${icons.orientation}; icons ${icons.purposes.join(', ')}); ` +
     `${cached.length} files kept offline in ovelspire-${version[1]}`);
 
-  // 3. Frames a second on Home; the budget settles first.
-  await sleep(1000);
-  const f0 = await a.frames(), t0 = Date.now();
-  await sleep(4000);
-  const fps = ((await a.frames()) - f0) * 1000 / (Date.now() - t0);
-  const pixels = await a.page.evaluate(() => [document.body.dataset.pixelRatio, Module.canvas.width, Module.canvas.height]);
-  step(`Home at ${phone.deviceScaleFactor}x device pixels: ${fps.toFixed(1)} frames a second, ` +
-    `the canvas at ${pixels[0]}x (${pixels[1]} x ${pixels[2]} pixels)`);
-  if (!(fps >= 55)) fail(`Home runs at ${fps.toFixed(1)} frames a second`);
+  // 3. Frames a second on Home, over 3 s at a time. On a slow GPU the pixel budget steps the
+  // canvas down first (a step takes two slow windows and one to settle): the rate is measured
+  // again while it does, at most six times.
+  const rates = [];
+  let fps = 0;
+  for (let tries = 0; tries < 6 && !(fps >= 55); ++tries) {
+    const ratio0 = await a.page.evaluate(() => document.body.dataset.pixelRatio);
+    const f0 = await a.frames(), t0 = Date.now();
+    await sleep(3000);
+    fps = ((await a.frames()) - f0) * 1000 / (Date.now() - t0);
+    const ratio1 = await a.page.evaluate(() => document.body.dataset.pixelRatio);
+    rates.push(`${fps.toFixed(1)} at ${ratio0 === ratio1 ? ratio0 : ratio0 + '->' + ratio1}x`);
+    if (ratio0 !== ratio1) fps = 0;  // a step in the middle: measure again
+  }
+  const pixels = await a.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  step(`Home at ${phone.deviceScaleFactor}x device pixels: ${rates.join(', ')} frames a second ` +
+    `(the canvas ${pixels[0]} x ${pixels[1]} pixels)`);
+  if (!(fps >= 55)) fail(`Home does not hold 55 frames a second: ${rates.join(', ')}`);
 
   const placeholder = seenA.requests.filter((u) => /\.(example|invalid)(:\d+)?(\/|$)/.test(new URL(u).host + '/'));
   if (placeholder.length) fail('requests to the placeholder host: ' + placeholder.slice(0, 3).join(', '));
