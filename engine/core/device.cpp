@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/log_text.h"
 #include "engine/core/reserved_host.h"
 
 namespace ov {
 
 void Device::log(const std::string& line) {
-  logLines_.push_back(line);
-  if (echo_) std::fprintf(stderr, "%s\n", line.c_str());
+  // One line stays one line whatever it holds (see log_text.h): nothing here is cut.
+  logLines_.push_back(isLogSafe(line) ? line : logText(line, kNoCut));
+  if (echo_) std::fprintf(stderr, "%s\n", logLines_.back().c_str());
 }
 
 bool Device::logged(const std::string& line) const {

@@ -2,7 +2,10 @@
 // the development-build flag and random numbers.
 //
 // Every log line goes to stderr (unless muted) and to a capture that tests and the scenario
-// runner read. Opening an address is recorded and handed to the platform's opener, if any.
+// runner read. A line is kept one line: control characters, separators and bytes that are not
+// UTF-8 are escaped as engine/core/log_text.h says (a CR/LF cannot forge a second line, a NUL
+// cannot cut one); callers logging outside text also cut it with logText. Opening an address is
+// recorded and handed to the platform's opener, if any.
 // A run on a real network refuses addresses at reserved hosts (reserved_host.h): with
 // setRefuseReservedHosts on, openURL logs and opens nothing for them and Http fails their
 // requests without a transfer. Off by default: scenarios answer such addresses themselves.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/log_text.h"
 #include "engine/net/http.h"
 #include "game/policy/record_text.h"
 #include "game/promotion/load_ads_in_app.h"
@@ -44,21 +45,28 @@ void LoadRemotePolicy::onStart() {
 
 void LoadRemotePolicy::RequestFromServer() {
   if (!fetchableAddress(LinkServer)) {
-    world().log("main record: skipped address '" + LinkServer + "' (only http and https)");
+    world().log("main record: skipped address '" + logText(LinkServer) + "' (only http and https)");
     return;
   }
   Http::getText(*this, LinkServer, [this](const HttpTextResult& r) {
-    if (r.ok) ParseDataServer(r.text);
+    if (r.ok)
+      ParseDataServer(r.text);
+    else
+      world().log("main record: " + logText(r.error));
   });
 }
 
 void LoadRemotePolicy::RequestFromServer2() {
   if (!fetchableAddress(LinkServerForEnd)) {
-    world().log("end record: skipped address '" + LinkServerForEnd + "' (only http and https)");
+    world().log("end record: skipped address '" + logText(LinkServerForEnd) +
+                "' (only http and https)");
     return;
   }
   Http::getText(*this, LinkServerForEnd, [this](const HttpTextResult& r) {
-    if (r.ok) ParseDataServerEnd(r.text);
+    if (r.ok)
+      ParseDataServerEnd(r.text);
+    else
+      world().log("end record: " + logText(r.error));
   });
 }
 
@@ -86,7 +94,7 @@ bool LoadRemotePolicy::number(const std::vector<std::string>& items, size_t at, 
   if (!value(items, at, what, v)) return false;
   std::optional<int32_t> n = recordNumber(v);
   if (!n) {
-    world().log("main record: item " + std::to_string(at) + " (" + what + ") '" + v +
+    world().log("main record: item " + std::to_string(at) + " (" + what + ") '" + logText(v) +
                 "' is not a number, the rest is not applied");
     return false;
   }
@@ -103,7 +111,11 @@ int32_t LoadRemotePolicy::taken(int32_t given, int32_t used, const char* what, c
 
 void LoadRemotePolicy::ParseDataServer(const std::string& data) {
   World& w = world();
-  w.log(data);
+  // The record's own line, cut and escaped; a body that is not text is never written out.
+  if (isPlainText(data))
+    w.log(logText(data));
+  else
+    w.log("main record: " + std::to_string(data.size()) + " bytes that are not text (not logged)");
   std::vector<std::string> items = splitText(data, "|");
   if (items.size() < 5) {
     w.log("main record: " + std::to_string(items.size()) + " items, nothing applied");

@@ -14,11 +14,17 @@
 //      of this behaviour, so it runs once, 3 s after start, whether the main record has
 //      arrived, is still on its way or has failed: RequestFromServer2() (GET
 //      LinkServerForEnd), then the log line "DOWNLOAD END".
-// A failed request changes nothing and is not retried.
+// A failed request changes nothing and is not retried; it logs one line with its reason
+// ("main record: HTTP 500", "end record: timed out after 30 s", "main record: address
+// 169.254.169.254 is link-local: never connected to"), so a publisher can see why a record
+// did not arrive.
 //
 // Main record (ParseDataServer), in stages; a stage that fails stops the rest, and the
 // stages before it stay applied:
-//   1. the whole text to the log;
+//   1. the whole text to the log, as one line: cut after 500 characters with its length,
+//      control characters and bytes that are not UTF-8 escaped (engine/core/log_text.h); a
+//      body that is not text (NULs, other controls, bytes that are not UTF-8: a picture, say)
+//      is not written out, "main record: N bytes that are not text (not logged)" instead;
 //   2. fewer than 5 items: stop;
 //   3. caseToUse := item 2, loadTime := item 3, showTime := item 4 (numbers);
 //   4. fewer than 9 items: stop;

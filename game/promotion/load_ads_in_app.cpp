@@ -1,9 +1,11 @@
 #include "game/promotion/load_ads_in_app.h"
 
+#include "engine/core/log_text.h"
 #include "engine/render/sprite.h"
 #include "game/policy/record_text.h"
 #include "game/promotion/app_in_app_getter.h"
 #include "game/promotion/picture_download.h"
+#include "game/promotion/store_link.h"
 
 namespace ov {
 
@@ -28,7 +30,8 @@ void LoadAdsInApp::LogCatalogue() {
         line += "<empty>";
         continue;
       }
-      line += e->GetLink() + " [" + (e->GetImage() ? e->GetImage()->name() : "no picture") + "]";
+      line += logText(e->GetLink()) + " [" +
+              (e->GetImage() ? e->GetImage()->name() : "no picture") + "]";
     }
     world().log(line);
   };
@@ -76,7 +79,7 @@ void LoadAdsInApp::ParseDataGame() {
   ++indexGame;
   downloadPicture(*this, linkImg, [this](std::shared_ptr<Texture> t, const std::string& error) {
     if (!t) {
-      world().log("zone AC sheet: " + error);
+      world().log("zone AC sheet: " + logText(error));
       AppInAppGetter::PushGame_ZoneAC(world(), "", nullptr);
       return;
     }
@@ -95,7 +98,7 @@ void LoadAdsInApp::ParseDataGameEnd() {
   splitItem(ListDatagameEnd[0], linkIDEnd, linkImgEnd);
   downloadPicture(*this, linkImgEnd, [this](std::shared_ptr<Texture> t, const std::string& error) {
     if (!t) {
-      world().log("zone ACEnd sheet: " + error);
+      world().log("zone ACEnd sheet: " + logText(error));
       AppInAppGetter::PushGame_ZoneACEnd(world(), "", nullptr);
       return;
     }

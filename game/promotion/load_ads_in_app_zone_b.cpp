@@ -1,5 +1,6 @@
 #include "game/promotion/load_ads_in_app_zone_b.h"
 
+#include "engine/core/log_text.h"
 #include "engine/net/http.h"
 #include "engine/render/sprite.h"
 #include "game/policy/record_text.h"
@@ -26,12 +27,12 @@ void LoadAdsInApp_ZoneB::onStart() {
 
 void LoadAdsInApp_ZoneB::RequestFromServer() {
   if (!fetchableAddress(LinkServer)) {
-    world().log("zone B feed: skipped address '" + LinkServer + "' (only http and https)");
+    world().log("zone B feed: skipped address '" + logText(LinkServer) + "' (only http and https)");
     return;
   }
   Http::getText(*this, LinkServer, [this](HttpTextResult r) {
     if (!r.ok) {
-      world().log("zone B feed: " + r.error);
+      world().log("zone B feed: " + logText(r.error));
       return;
     }
     JsonData = std::move(r.text);
@@ -48,7 +49,7 @@ void LoadAdsInApp_ZoneB::ParseDataServer(const std::string& data) {
   std::string err;  // an empty text is dropped too, with the reason "empty document"
   std::optional<ZoneBFeed> feed = readZoneBFeed(data, err);
   if (!feed) {
-    world().log("zone B feed: dropped, " + err);
+    world().log("zone B feed: dropped, " + logText(err));
     return;
   }
   ListDatagame = feed->ids;
@@ -69,15 +70,15 @@ void LoadAdsInApp_ZoneB::ParseDataGame(const std::string& aaa) {
   }
   downloadPicture(*this, aaa, [this, aaa](std::shared_ptr<Texture> t, const std::string& error) {
     if (!t) {
-      world().log("zone B sheet " + aaa + ": " + error);
+      world().log("zone B sheet " + logText(aaa) + ": " + logText(error));
       return;
     }
     if (!cutSheet(t)) {
-      world().log("zone B sheet " + aaa + ": " + std::to_string(t->width()) + "x" +
+      world().log("zone B sheet " + logText(aaa) + ": " + std::to_string(t->width()) + "x" +
                   std::to_string(t->height()) + " pixels is too small for four quarters");
       return;
     }
-    world().log("zone B sheet " + aaa + ": ok");
+    world().log("zone B sheet " + logText(aaa) + ": ok");
     setImage();
   });
 }

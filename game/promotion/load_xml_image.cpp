@@ -1,5 +1,6 @@
 #include "game/promotion/load_xml_image.h"
 
+#include "engine/core/log_text.h"
 #include "engine/render/sprite.h"
 #include "game/promotion/picture_download.h"
 
@@ -26,7 +27,7 @@ void LoadXmlImage::ParseDataServer(const std::string& parsedImageLink, const std
   downloadPicture(*this, parsedImageLink,
                   [this](std::shared_ptr<Texture> t, const std::string& error) {
                     if (!t) {
-                      world().log("promotion picture: " + error);
+                      world().log("promotion picture: " + logText(error));
                       return;
                     }
                     mySprite = Sprite::whole(std::move(t));
@@ -39,7 +40,7 @@ void LoadXmlImage::ParseDataServerEnd(const std::string& parsedImageLink,
   downloadPicture(*this, parsedImageLink,
                   [this](std::shared_ptr<Texture> t, const std::string& error) {
                     if (!t) {
-                      world().log("promotion picture: " + error);
+                      world().log("promotion picture: " + logText(error));
                       return;
                     }
                     mySpriteEnd = Sprite::whole(std::move(t));

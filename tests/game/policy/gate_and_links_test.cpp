@@ -8,27 +8,48 @@
 namespace ov::test {
 namespace {
 
-TEST(StoreId, LettersDigitsDotsAndUnderscoresUpTo255) {
+TEST(StoreId, APackageNameOfTwoOrMoreSegmentsUpTo255) {
+  // 50 segments of "a123" and one of "bcdef": 50 * 5 + 5 = 255 characters.
+  std::string longest;
+  for (int i = 0; i < 50; ++i) longest += "a123.";
+  longest += "bcdef";
+  ASSERT_EQ(longest.size(), 255u);
   struct Case {
     std::string id;
     bool ok;
   } cases[] = {
       {"com.Tavrenix.Ovelspire", true},
-      {"a", true},
       {"com.app_2.x9", true},
-      {std::string(255, 'a'), true},
-      {std::string(256, 'a'), false},
+      {"a.b", true},
+      {"A_.b_", true},
+      {longest, true},
+      {longest + "e", false},
       {"", false},
+      {"a", false},
+      {std::string(255, 'a'), false},
+      {"..", false},
+      {".", false},
+      {".com", false},
+      {"com.", false},
+      {"com..x", false},
+      {"1com", false},
+      {"com.1x", false},
+      {"_._", false},
+      {"com._x", false},
       {"com.app&x=1", false},
       {"com.app x", false},
       {"com/../app", false},
       {"com.app\n", false},
+      {std::string("com.app\0x", 9), false},
       {"com.\xc3\xa9t\xc3\xa9", false},
       {"javascript:alert(1)", false},
   };
   for (const auto& c : cases) EXPECT_EQ(validStoreId(c.id), c.ok) << c.id;
-  EXPECT_EQ(printableId("a\nb\x01"), "a?b?");
-  EXPECT_EQ(printableId(std::string(100, 'x')), std::string(64, 'x') + "...");
+}
+
+TEST(StoreId, ARefusedIdIsLoggedEscapedAndCut) {
+  EXPECT_EQ(printableId("a\nb\x01"), "a\\nb\\x01");
+  EXPECT_EQ(printableId(std::string(100, 'x')), std::string(64, 'x') + "... (100 bytes)");
 }
 
 class GateTest : public GameWorld {
