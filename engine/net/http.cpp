@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 
 #include "engine/core/component.h"
 #include "engine/core/config.h"
 #include "engine/core/reserved_host.h"
 #include "engine/core/world.h"
+#include "engine/net/address_policy.h"
 
 namespace ov {
 
@@ -24,8 +24,16 @@ bool startsWithNoCase(const std::string& s, const char* prefix) {
 // Empty when the address may be fetched, else why not.
 std::string checkAddress(const std::string& url) {
   if (url.empty()) return "empty address";
-  if (startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://")) return "";
-  return "unsupported address (only http and https): " + url;
+  if (!startsWithNoCase(url, "http://") && !startsWithNoCase(url, "https://"))
+    return "unsupported address (only http and https): " + url;
+  if (hasUserInfo(url)) return "refused " + url + ": an address with user info";
+  return "";
+}
+
+std::string mebibytes(size_t bytes) {
+  const size_t tenths = (bytes * 10 + (size_t(1) << 19)) >> 20;
+  return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "") +
+         " MiB";
 }
 
 // Checks a downloaded picture's header against the side cap; false with a reason in `err`.
@@ -37,23 +45,6 @@ bool checkPictureHeader(const std::string& bytes, int maxSide, int& w, int& h, s
   if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
     err = "picture of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is outside 1.." +
           std::to_string(maxSide);
-    return false;
-  }
-  return true;
-}
-
-// Decodes a picture whose header said w x h; any thread. False with a reason in `err`.
-bool decodeChecked(ImageCodec& codec, const std::string& bytes, int w, int h, Image& out,
-                   std::string& err) {
-  std::string why;
-  if (!codec.decode(bytes, out, why)) {
-    err = "bad picture: " + why;
-    return false;
-  }
-  if (out.width != w || out.height != h ||
-      out.rgba.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
-    err = "bad picture: decoded size does not match its header";
-    out = Image{};
     return false;
   }
   return true;
@@ -73,7 +64,11 @@ HttpLimits HttpLimits::fromConfig(const Config& config) {
   l.timeout = float(positive(config, "http.timeout", l.timeout));
   l.maxTextBytes = size_t(positive(config, "http.maxTextBytes", double(l.maxTextBytes)));
   l.maxImageBytes = size_t(positive(config, "http.maxImageBytes", double(l.maxImageBytes)));
-  l.maxImageSide = int(std::min(positive(config, "http.maxImageSide", l.maxImageSide), 1e6));
+  l.maxImageSide = int(std::min<double>(positive(config, "http.maxImageSide", l.maxImageSide),
+                                        HttpLimits::kMaxImageSide));
+  l.pictureBudget = size_t(std::min<double>(
+      positive(config, "http.pictureBudget", double(l.pictureBudget)), double(kMaxPictureBudget)));
+  l.allowLocalAddresses = config.get<bool>("http.allowLocalAddresses", false);
   return l;
 }
 
@@ -114,14 +109,32 @@ void Http::cancel(World& world, HttpRequestId id) {
   Http* http = of(world);
   if (!http) return;
   if (auto d = http->decoding_.find(id); d != http->decoding_.end()) {
-    http->abandoned_.push_back(std::move(d->second.result));
-    http->decoding_.erase(d);
+    http->dropDecode(d);
     return;
   }
   auto it = http->requests_.find(id);
   if (it == http->requests_.end()) return;
   if (it->second.started && http->transport_) http->transport_->cancel(id);
   http->requests_.erase(it);
+}
+
+void Http::dropDecode(std::map<HttpRequestId, Decoding>::iterator it) {
+  // The budget comes back when the decoder reports the job: its pixels may exist till then.
+  abandoned_[it->first] = it->second.reserved;
+  decoder_.cancel(it->first);
+  decoding_.erase(it);
+}
+
+bool Http::reserve(size_t bytes, int w, int h, const HttpLimits& limits, std::string& err) {
+  const size_t left = limits.pictureBudget - std::min(limits.pictureBudget, pictureBytes_);
+  if (bytes > left) {
+    err = "picture of " + std::to_string(w) + "x" + std::to_string(h) + " pixels needs " +
+          mebibytes(bytes) + " decoded, over the budget for downloaded pictures (" +
+          mebibytes(limits.pictureBudget) + " a run, " + mebibytes(left) + " left)";
+    return false;
+  }
+  pictureBytes_ += bytes;
+  return true;
 }
 
 void Http::setBackgroundDecoding(World& world, bool background) {
@@ -168,6 +181,7 @@ HttpRequestId Http::begin(Component& owner, const std::string& url, bool picture
     t.timeout = r.limits.timeout;
     t.maxBytes = picture ? r.limits.maxImageBytes : r.limits.maxTextBytes;
     t.statusOnly = statusOnly;
+    t.allowLocalAddresses = r.limits.allowLocalAddresses;
     transport_->start(id, t);
     r.started = true;
   }
@@ -181,8 +195,8 @@ void Http::dropDeadOwners() {
       ++it;
       continue;
     }
-    abandoned_.push_back(std::move(it->second.result));
-    it = decoding_.erase(it);
+    auto dead = it++;
+    dropDecode(dead);
   }
   for (auto it = requests_.begin(); it != requests_.end();) {
     if (it->second.owner) {
@@ -195,14 +209,7 @@ void Http::dropDeadOwners() {
 }
 
 void Http::lateUpdate(World& world) {
-  // Decodes of dropped requests are let go of once done, never waited for here.
-  abandoned_.erase(std::remove_if(abandoned_.begin(), abandoned_.end(),
-                                  [](std::future<Decoded>& f) {
-                                    return f.wait_for(std::chrono::seconds(0)) ==
-                                           std::future_status::ready;
-                                  }),
-                   abandoned_.end());
-  if (requests_.empty() && decoding_.empty()) return;
+  if (requests_.empty() && decoding_.empty() && abandoned_.empty()) return;
   dropDeadOwners();
   finishDecodes();
   if (requests_.empty()) return;
@@ -220,23 +227,26 @@ void Http::lateUpdate(World& world) {
 }
 
 void Http::finishDecodes() {
-  // Completions may cancel other requests or destroy owners: collect the ready ids first.
-  std::vector<HttpRequestId> ready;
-  for (auto& [id, d] : decoding_)
-    if (d.result.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-      ready.push_back(id);
-  for (HttpRequestId id : ready) {
-    auto it = decoding_.find(id);
+  std::vector<PictureDecoder::Done> finished;
+  decoder_.collect(finished);
+  // One at a time: a completion may cancel other requests or destroy owners.
+  for (PictureDecoder::Done& done : finished) {
+    if (auto a = abandoned_.find(done.id); a != abandoned_.end()) {
+      giveBack(a->second);
+      abandoned_.erase(a);
+      continue;
+    }
+    auto it = decoding_.find(done.id);
     if (it == decoding_.end()) continue;
     Decoding d = std::move(it->second);
     decoding_.erase(it);
+    if (!done.error.empty() || !d.request.owner) giveBack(d.reserved);
     if (!d.request.owner) continue;
-    Decoded decoded = d.result.get();
     HttpImageResult r;
     r.url = std::move(d.request.url);
     r.status = d.status;
-    r.image = std::move(decoded.image);
-    r.error = std::move(decoded.error);
+    r.image = std::move(done.image);
+    r.error = std::move(done.error);
     r.ok = r.error.empty();
     if (d.request.onImage) d.request.onImage(std::move(r));
   }
@@ -268,24 +278,34 @@ void Http::complete(World& world, HttpRequestId id, Request& request, HttpTransf
   if (error.empty() && checkPictureHeader(result.body, request.limits.maxImageSide, w, h, error) &&
       !codec)
     error = "no picture decoder";
-  if (error.empty() && backgroundDecoding_) {
-    Decoding d;
-    d.status = result.status;
-    d.result = std::async(std::launch::async, [codec, bytes = std::move(result.body), w, h] {
-      Decoded out;
-      decodeChecked(*codec, bytes, w, h, out.image, out.error);
-      return out;
-    });
-    d.request = std::move(request);
-    decoding_.emplace(id, std::move(d));
+  const size_t bytes = size_t(w) * size_t(h) * 4;
+  if (error.empty()) reserve(bytes, w, h, request.limits, error);
+  if (!error.empty()) {
+    HttpImageResult r;
+    r.url = std::move(request.url);
+    r.status = result.status;
+    r.error = std::move(error);
+    if (request.onImage) request.onImage(std::move(r));
     return;
   }
+  PictureDecoder::Job job{id, std::move(codec), std::move(result.body), w, h};
+  if (backgroundDecoding_) {
+    Decoding d;
+    d.status = result.status;
+    d.reserved = bytes;
+    d.request = std::move(request);
+    decoding_.emplace(id, std::move(d));
+    decoder_.submit(std::move(job));
+    return;
+  }
+  PictureDecoder::Done done = PictureDecoder::run(std::move(job));
+  if (!done.error.empty()) giveBack(bytes);
   HttpImageResult r;
   r.url = std::move(request.url);
   r.status = result.status;
-  if (error.empty()) decodeChecked(*codec, result.body, w, h, r.image, error);
-  r.ok = error.empty();
-  r.error = std::move(error);
+  r.image = std::move(done.image);
+  r.error = std::move(done.error);
+  r.ok = r.error.empty();
   if (request.onImage) request.onImage(std::move(r));
 }
 

@@ -3,8 +3,13 @@
 // A transport runs GET transfers and is polled once a frame from the main thread; it never
 // blocks and starts no threads of its own (the libcurl one drives the multi interface). The
 // engine's Http subsystem (http.h) owns the transport, gives every transfer its id, checks
-// the address scheme before a transfer starts and checks status, size and pictures after it
-// ends, so a transport only has to move bytes within the limits it is handed.
+// the address scheme and user info before a transfer starts and checks status, size and
+// pictures after it ends, so a transport only has to move bytes within the limits it is
+// handed, and keep to the address policy (address_policy.h): a transport that can see the
+// addresses it connects to refuses, on the first request and on every redirect hop, a
+// connection the policy refuses and a hop whose address has user info, and reports the
+// policy's reason as the transfer's error. One that cannot see them (the browser's) says so
+// in its header.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +31,7 @@ struct HttpTransferRequest {
   // response's status and headers are in, its body is never kept (read no further than the
   // transport must) and `maxBytes` does not apply. The result has the status and no body.
   bool statusOnly = false;
+  bool allowLocalAddresses = false;  // AddressPolicy::allowLocal for this transfer
 };
 
 // A finished transfer. `error` empty means the exchange happened (whatever the status).

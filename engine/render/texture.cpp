@@ -254,9 +254,15 @@ std::shared_ptr<Texture> AssetTraits<Texture>::load(World& world, const std::str
     err = "cannot load picture '" + file + "': " + why;
     return nullptr;
   }
-  if (!validSide(w) || !validSide(h)) {
+  if (w < 1 || h < 1) {
     err = "'" + file + "' is an unusable picture (" + std::to_string(w) + " x " +
           std::to_string(h) + ")";
+    return nullptr;
+  }
+  if (w > Texture::kMaxPictureSide || h > Texture::kMaxPictureSide) {
+    err = "picture '" + file + "' is " + std::to_string(w) + " x " + std::to_string(h) +
+          " pixels, larger than the renderer's limit of " +
+          std::to_string(Texture::kMaxPictureSide) + " a side";
     return nullptr;
   }
   PictureLog& log = world.runState<PictureLog>();

@@ -26,7 +26,7 @@
 // dirtyRect() and storageRect() never decode. decoded() tells whether it has happened;
 // decode() makes it happen now.
 //
-// Bad pictures: a file that is missing, not PNG or JPEG, of a size outside 1..kMaxSide, cut
+// Bad pictures: a file that is missing, not PNG or JPEG, of a size outside 1..kMaxPictureSide, cut
 // short or damaged (a PNG chunk whose CRC fails, a JPEG without its end marker) fails at load
 // with its reason, so the scene naming it is refused as before. What only the decoder can
 // find (compressed data that is consistent but undecodable, a side over the codec's own
@@ -68,6 +68,12 @@ class Texture {
  public:
   // The largest side a texture may have.
   static constexpr int kMaxSide = 16384;
+  // The largest side of a picture file loaded from the content folders: what every renderer
+  // the game runs on draws (phones' GPUs and the browsers' WebGL take 4096 a side; the desktop
+  // front end's SDL renderers take at least as much). A larger picture is refused at load,
+  // which refuses the scene naming it, with the file and place: it could not be drawn, and
+  // decoded it would take 64 MiB and more.
+  static constexpr int kMaxPictureSide = 4096;
 
   // A w x h texture of transparent black pixels; nullptr when a side is not in 1..kMaxSide.
   static std::shared_ptr<Texture> create(int w, int h);

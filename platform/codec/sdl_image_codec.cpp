@@ -8,6 +8,9 @@
 #include <limits>
 #include <memory>
 
+#include "platform/codec/jpeg_decode.h"
+#include "platform/codec/png_decode.h"
+
 namespace ov {
 
 namespace {
@@ -150,42 +153,10 @@ bool SdlImageCodec::decode(const std::string& bytes, Image& out, std::string& er
       return false;
     }
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw) {
-    err = "cannot read picture data: " + sdlError();
-    return false;
-  }
-  // The format's own loader: IMG_LoadTyped_RW would try every format whose signature it
-  // finds in the data (SVG's is "<svg" anywhere), whatever type it is given.
-  SurfacePtr loaded(format == ImageFormat::PNG ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw));
-  SDL_RWclose(rw);
-  if (!loaded) {
-    err = std::string("cannot decode ") + (format == ImageFormat::PNG ? "PNG" : "JPEG") + ": " +
-          sdlError();
-    return false;
-  }
-  SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  if (!rgba) {
-    err = "cannot convert picture to RGBA: " + sdlError();
-    return false;
-  }
-  if (rgba->w != w || rgba->h != h) {
-    err = "picture decoded to another size than its header gives";
-    return false;
-  }
-  if (SDL_MUSTLOCK(rgba.get()) && SDL_LockSurface(rgba.get()) != 0) {
-    err = "cannot read decoded pixels: " + sdlError();
-    return false;
-  }
-  const size_t rowBytes = static_cast<size_t>(w) * 4;
-  Image img{w, h, std::vector<uint8_t>(rowBytes * h)};
-  const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-  for (int y = 0; y < h; ++y)
-    std::memcpy(img.rgba.data() + rowBytes * y, src + static_cast<size_t>(rgba->pitch) * y,
-                rowBytes);
-  if (SDL_MUSTLOCK(rgba.get())) SDL_UnlockSurface(rgba.get());
-  out = std::move(img);
-  return true;
+  // The format's own decoder only, into the buffer that will be kept: no SDL surface and no
+  // second copy of the pixels (and no SDL error state left on the decoding thread).
+  return format == ImageFormat::PNG ? decodePNG(bytes, w, h, out, err)
+                                    : decodeJPEG(bytes, w, h, out, err);
 }
 
 bool SdlImageCodec::decodeFile(const std::string& file, Image& out, std::string& err) {

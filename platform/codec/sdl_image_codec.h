@@ -1,20 +1,22 @@
-// The image codec of the desktop and headless builds: PNG and JPEG decoding and PNG writing
-// with SDL2_image, plugged into the World with World::setImageCodec.
+// The image codec of the desktop and headless builds: PNG and JPEG decoding (libpng and
+// libjpeg themselves: png_decode.h, jpeg_decode.h) and PNG writing with SDL2_image, plugged
+// into the World with World::setImageCodec.
 //
 // Decoding reads the picture's size from its header first and refuses pictures wider or
 // taller than the limit (setMaxSide, default 8192 pixels) before any pixel memory is taken,
 // so a small file claiming a huge picture cannot exhaust memory. Only PNG and JPEG bytes are
-// accepted, each handed to its own decoder only (the library's other readers, SVG among them,
-// never see the data); anything else, truncated or corrupt data included, gives false and a
-// reason.
+// accepted, each handed to its own decoder only; anything else, truncated or corrupt data
+// included, gives false and a reason.
 // A PNG's chunks are walked before decoding: each must lie wholly inside the data, IHDR
-// first and IEND last, so short or lying data fails at once instead of reaching a library
-// that loops on short reads. JPEG data that ends early is ended by the library itself.
-// Decoded pixels are RGBA8, rows top to bottom, whatever the file's own pixel format.
+// first and IEND last, so short or lying data fails at once instead of reaching the library.
+// JPEG data that ends before its last row fails (it is not padded with grey).
+// Decoded pixels are RGBA8, rows top to bottom, whatever the file's own pixel format; they
+// are decoded straight into the Image's buffer, the only copy (a texture then keeps it:
+// Texture::fromImage takes it without a copy).
 //
-// Costs: a decode is the library's decode plus one conversion pass; files are read whole into
-// memory (at most 64 MB). decode may run on any thread, several at once (each call has its
-// own reader; SDL keeps its error text per thread); Http decodes downloads on threads.
+// Costs: a decode is the library's decode, O(w h); files are read whole into memory (at most
+// 64 MB). decode may run on any thread, several at once (each call has its own reader and
+// touches no SDL state); Http decodes downloads on its worker thread.
 #pragma once
 
 #include <string>

@@ -1,9 +1,15 @@
 #include "platform/curl/curl_transport.h"
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+
+#include "engine/net/address_policy.h"
 
 namespace ov {
 
@@ -22,6 +28,8 @@ struct CurlHttpTransport::Transfer {
   bool overCap = false;
   std::string body;
   char error[CURL_ERROR_SIZE] = {};
+  AddressPolicy policy;
+  std::string refused;  // why the policy refused an address or a hop (the last refusal)
 };
 
 namespace {
@@ -57,6 +65,57 @@ std::string seconds(double s) {
 }
 
 }  // namespace
+
+curl_socket_t CurlHttpTransport::onOpenSocket(void* user, curlsocktype purpose,
+                                              curl_sockaddr* address) {
+  auto* t = static_cast<Transfer*>(user);
+  if (purpose != CURLSOCKTYPE_IPCXN || !address) return CURL_SOCKET_BAD;
+  IpAddress ip;
+  if (address->family == AF_INET && address->addrlen >= sizeof(sockaddr_in)) {
+    sockaddr_in a;
+    std::memcpy(&a, &address->addr, sizeof a);
+    ip.size = 4;
+    std::memcpy(ip.bytes.data(), &a.sin_addr, 4);
+  } else if (address->family == AF_INET6 && address->addrlen >= sizeof(sockaddr_in6)) {
+    sockaddr_in6 a;
+    std::memcpy(&a, &address->addr, sizeof a);
+    ip.size = 16;
+    std::memcpy(ip.bytes.data(), &a.sin6_addr, 16);
+  } else {
+    t->refused = "not an IP address: never connected to";
+    return CURL_SOCKET_BAD;
+  }
+  // Refused here, before the connection is even tried: libcurl goes on with the name's next
+  // address, if it has one, and fails the transfer when none is left.
+  if (std::string why = t->policy.refusal(ip); !why.empty()) {
+    t->refused = why;
+    return CURL_SOCKET_BAD;
+  }
+  int type = address->socktype;
+#ifdef SOCK_CLOEXEC
+  type |= SOCK_CLOEXEC;
+#endif
+  return ::socket(address->family, type, address->protocol);
+}
+
+#if LIBCURL_VERSION_NUM >= 0x075000
+int CurlHttpTransport::onRequest(void* user, char* primaryIp, char*, int, int) {
+  auto* t = static_cast<Transfer*>(user);
+  // Every request of the transfer, the first and each redirect hop, comes here once its
+  // connection is made (new or reused) and before anything is sent.
+  char* url = nullptr;
+  curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &url);
+  if (url && hasUserInfo(url)) {
+    t->refused = std::string("refused ") + url + ": an address with user info";
+    return CURL_PREREQFUNC_ABORT;
+  }
+  if (std::string why = t->policy.refusal(std::string(primaryIp ? primaryIp : "")); !why.empty()) {
+    t->refused = why;
+    return CURL_PREREQFUNC_ABORT;
+  }
+  return CURL_PREREQFUNC_OK;
+}
+#endif
 
 size_t CurlHttpTransport::onBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
@@ -105,6 +164,15 @@ bool CurlHttpTransport::configure(CURL* e, const HttpTransferRequest& r, Transfe
   set(curl_easy_setopt(e, CURLOPT_WRITEDATA, &t));
   set(curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error));
   set(curl_easy_setopt(e, CURLOPT_PRIVATE, &t));
+  // The address policy, on the address each connection reaches and on every hop. Proxies
+  // from the environment are not used: the address checked is the address connected to.
+  set(curl_easy_setopt(e, CURLOPT_PROXY, ""));
+  set(curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &onOpenSocket));
+  set(curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, &t));
+#if LIBCURL_VERSION_NUM >= 0x075000
+  set(curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &onRequest));
+  set(curl_easy_setopt(e, CURLOPT_PREREQDATA, &t));
+#endif
   return ok;
 }
 
@@ -135,6 +203,7 @@ void CurlHttpTransport::start(HttpTransferId id, const HttpTransferRequest& requ
   t->started = Clock::now();
   t->maxBytes = request.maxBytes;
   t->statusOnly = request.statusOnly;
+  t->policy.allowLocal = request.allowLocalAddresses;
   Transfer& ref = *t;
   transfers_[id] = std::move(t);
   if (maxPerHost_ > 0 && busy(ref.host) >= maxPerHost_) {
@@ -243,6 +312,8 @@ void CurlHttpTransport::finish(Transfer& t, int code, std::vector<HttpTransferRe
     r.status = int(status);  // cut after the headers on purpose, or a body-less answer
   } else if (t.overCap || c == CURLE_FILESIZE_EXCEEDED) {
     r.error = "body larger than " + std::to_string(t.maxBytes) + " bytes";
+  } else if (c != CURLE_OK && !t.refused.empty()) {
+    r.error = t.refused;
   } else if (c != CURLE_OK) {
     r.error = curl_easy_strerror(c);
     if (t.error[0]) r.error += std::string(": ") + t.error;

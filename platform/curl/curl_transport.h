@@ -3,6 +3,14 @@
 // No threads of our own: poll() runs curl_multi_perform and collects finished transfers; it
 // never blocks (name lookups run in libcurl's own resolver). Every transfer is GET with:
 //   - only http and https, on the first address and on every redirect
+//   - the address policy (engine/net/address_policy.h) on the address each connection is
+//     about to reach, checked when its socket would open (CURLOPT_OPENSOCKETFUNCTION), so a
+//     name that resolves to a refused address is refused too and nothing is sent there; and
+//     on every request of the transfer, the first and each redirect hop, once its connection
+//     is made or reused (CURLOPT_PREREQFUNCTION): its address again, and no user info in the
+//     hop's address. The transfer fails with the policy's reason ("address 169.254.169.254
+//     is link-local: never connected to")
+//   - no proxy from the environment (so the address checked is the address reached)
 //   - certificates and host names verified
 //   - at most 5 redirects
 //   - the request's connect time limit and overall time limit
@@ -47,6 +55,8 @@ class CurlHttpTransport : public HttpTransport {
  private:
   struct Transfer;
   static size_t onBody(char* data, size_t size, size_t count, void* user);
+  static curl_socket_t onOpenSocket(void* user, curlsocktype purpose, curl_sockaddr* address);
+  static int onRequest(void* user, char* primaryIp, char* localIp, int primaryPort, int localPort);
   static bool configure(CURL* easy, const HttpTransferRequest& request, Transfer& t);
   void finish(Transfer& t, int code, std::vector<HttpTransferResult>& done);
   void release(Transfer& t);

@@ -18,6 +18,9 @@ class Fetcher : public Behaviour {};
 bool fetchText(const std::string& url, std::string& body, std::string& err, float limitSeconds) {
   World w;
   w.device().setEcho(false);
+  // A publisher checks its staging server too, on its own machine or network: loopback and
+  // private addresses are allowed here (link-local and the rest are refused as in the game).
+  w.config().set("http.allowLocalAddresses", true);
   registerNet(w);
   useCurlTransport(w);
   auto& owner = w.create("checker").addComponent<Fetcher>();

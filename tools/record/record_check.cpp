@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/net/address_policy.h"
 #include "game/policy/record_text.h"
 #include "game/promotion/load_ads_in_app.h"
+#include "game/promotion/store_link.h"
 #include "game/promotion/zone_b_feed.h"
 
 namespace ov::record {
@@ -33,6 +35,33 @@ std::string shown(const std::string& v) {
       out += c;
   }
   return out + "'";
+}
+
+// What the game does with a store id that is not a package name (store_link.h); "" when it
+// is one.
+std::string storeIdProblem(const std::string& id) {
+  if (id.empty()) return "an empty store id";
+  if (validStoreId(id)) return "";
+  return shown(id) +
+         " is not a store id (segments of a letter and then letters, digits or '_', two or "
+         "more, joined by '.', at most 255 characters): the game opens nothing for it";
+}
+
+// What the game refuses of an address before asking for it (user info, a literal link-local,
+// unspecified or multicast address); "" when nothing.
+std::string addressProblem(const std::string& url) {
+  AddressPolicy anyConfig;
+  anyConfig.allowLocal = true;
+  const std::string why = anyConfig.refusalForUrl(url);
+  return why.empty() ? "" : why + ": the game never fetches it";
+}
+
+// How the game requests an address the policy lets through: loopback and private addresses
+// only under "http.allowLocalAddresses" (config/local.json), never in the shipped game.
+std::string requestedAs(const std::string& url) {
+  if (AddressPolicy{}.refusalForUrl(url).empty()) return "    -> requested";
+  return "    -> requested only where http.allowLocalAddresses is on (config/local.json), "
+         "never by the shipped game: a local or private address";
 }
 
 enum class ItemType { Switch, Case, LoadTime, ShowTime, StoreIds, Address, StoreId };
@@ -119,18 +148,20 @@ class Checker {
         if (ids.size() != 4)
           problem(where, std::to_string(ids.size()) + " store ids where the sheet holds 4");
         for (auto& id : ids)
-          if (id.empty()) problem(where, "an empty store id");
+          if (std::string p = storeIdProblem(id); !p.empty()) problem(where, p);
         return true;
       }
       case ItemType::Address:
-        if (fetchableAddress(*v))
-          line("    -> requested");
-        else
+        if (!fetchableAddress(*v))
           problem(where, shown(*v) + " is not an http or https address: never requested");
+        else if (std::string p = addressProblem(*v); !p.empty())
+          problem(where, p);
+        else
+          line(requestedAs(*v));
         return true;
       case ItemType::StoreId:
         line("    -> store id");
-        if (v->empty()) problem(where, "an empty store id");
+        if (std::string p = storeIdProblem(*v); !p.empty()) problem(where, p);
         return true;
     }
     return true;
@@ -230,7 +261,7 @@ void checkFeed(const std::string& text, Report& r) {
     c.line("    " + where + ": " + shown(id) +
            (i < 4 ? " -> quarter " + std::to_string(i) : " -> no entry (past the fourth)"));
     if (i >= 4) c.problem(where, "only four ids get an entry");
-    if (id.empty()) c.problem(where, "an empty store id");
+    if (std::string p = storeIdProblem(id); !p.empty()) c.problem(where, p);
     if (hasSurroundingSpace(id)) c.problem(where, "white space around the id is kept");
   }
   if (feed->ids.size() < 4)
@@ -244,8 +275,10 @@ void checkFeed(const std::string& text, Report& r) {
     c.problem("sheet", "\"NONE\": zone B is sized but stays empty");
   else if (!fetchableAddress(*feed->sheet))
     c.problem("sheet", "not an http or https address: never requested, zone B stays empty");
+  else if (std::string p = addressProblem(*feed->sheet); !p.empty())
+    c.problem("sheet", p + ", zone B stays empty");
   else
-    c.line("    -> requested, cut into four quarters");
+    c.line(requestedAs(*feed->sheet) + ", cut into four quarters");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Http over libcurl against a real server on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -44,6 +45,7 @@ class CurlHttp : public NetWorld {
     w.config().set("http.maxTextBytes", 1000);
     w.config().set("http.maxImageBytes", 20000);
     w.config().set("http.timeout", 5);
+    w.config().set("http.allowLocalAddresses", true);  // the server is on 127.0.0.1
 
     png = pngBytes(*codec, pngImage);
     auto& s = server.server;
@@ -83,6 +85,24 @@ class CurlHttp : public NetWorld {
     s.Get("/to-hello", [this](const httplib::Request&, httplib::Response& r) {
       r.set_redirect(server.url("/hello.txt"));
     });
+    // Redirects to addresses the policy refuses, whatever the config says.
+    s.Get("/to-metadata", [](const httplib::Request&, httplib::Response& r) {
+      r.set_redirect("http://169.254.169.254/latest/meta-data/");
+    });
+    s.Get("/to-unspecified", [this](const httplib::Request&, httplib::Response& r) {
+      r.set_redirect("http://0.0.0.0:" + std::to_string(server.port()) + "/hello.txt");
+    });
+    s.Get("/to-multicast", [](const httplib::Request&, httplib::Response& r) {
+      r.set_redirect("http://[ff02::1]/");
+    });
+    s.Get("/to-user-info", [this](const httplib::Request&, httplib::Response& r) {
+      r.set_redirect("http://user:secret@127.0.0.1:" + std::to_string(server.port()) +
+                     "/counted.txt");
+    });
+    s.Get("/counted.txt", [this](const httplib::Request&, httplib::Response& r) {
+      ++counted;
+      r.set_content("counted", "text/plain");
+    });
     s.Get(R"(/loop/(\d+))", [this](const httplib::Request& q, httplib::Response& r) {
       r.set_redirect(server.url("/loop/" + std::to_string(std::stoi(q.matches[1]) + 1)));
     });
@@ -105,6 +125,7 @@ class CurlHttp : public NetWorld {
   }
 
   LocalServer server;
+  std::atomic<int> counted{0};  // requests that reached /counted.txt
   CurlHttpTransport* curl = nullptr;
   std::shared_ptr<SdlImageCodec> codec;
   Image pngImage;
@@ -180,6 +201,48 @@ TEST_F(CurlHttp, AStatusOnlyRequestEndsAtTheHeadersWhateverTheBody) {
         << c.name;
   }
   server.release();
+  EXPECT_EQ(curl->inFlight(), 0u);
+}
+
+TEST_F(CurlHttp, TheAddressPolicyHoldsOnTheAddressConnectedToAndOnEveryRedirectHop) {
+  const std::string port = std::to_string(server.port());
+  struct Case {
+    const char* name;
+    std::string url;
+    bool allowLocal;
+    bool ok;
+    std::string expect;  // the text when ok, else a part of the reason
+  } cases[] = {
+      {"loopback, shipped config", server.url("/counted.txt"), false, false,
+       "address 127.0.0.1 is loopback (http.allowLocalAddresses is off): never connected to"},
+      // A name is judged by what it resolves to: 127.0.0.1, or ::1 first on some machines.
+      {"a name for loopback, shipped config", "http://localhost:" + port + "/counted.txt", false,
+       false, "is loopback (http.allowLocalAddresses is off)"},
+      {"a name for loopback, local config", "http://localhost:" + port + "/hello.txt", true, true,
+       "hello|from=127.0.0.1"},
+      {"redirect to the metadata service", server.url("/to-metadata"), true, false,
+       "address 169.254.169.254 is link-local: never connected to"},
+      {"redirect to 0.0.0.0", server.url("/to-unspecified"), true, false,
+       "address 0.0.0.0 is unspecified"},
+      {"redirect to multicast", server.url("/to-multicast"), true, false,
+       "address ff02::1 is multicast"},
+      {"redirect to an address with user info", server.url("/to-user-info"), true, false,
+       "an address with user info"},
+      {"user info in the address itself", "http://user:secret@127.0.0.1:" + port + "/counted.txt",
+       true, false, "an address with user info"},
+  };
+  for (const Case& c : cases) {
+    w.config().set("http.allowLocalAddresses", c.allowLocal);
+    auto slot = getText(c.url);
+    ASSERT_TRUE(pumpFor(slot)) << c.name;
+    const HttpTextResult& r = **slot;
+    EXPECT_EQ(r.ok, c.ok) << c.name << ": " << r.error;
+    if (c.ok)
+      EXPECT_EQ(r.text, c.expect) << c.name;
+    else
+      EXPECT_NE(r.error.find(c.expect), std::string::npos) << c.name << ": " << r.error;
+  }
+  EXPECT_EQ(counted, 0) << "a refused request reached the server";
   EXPECT_EQ(curl->inFlight(), 0u);
 }
 

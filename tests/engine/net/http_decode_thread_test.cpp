@@ -93,22 +93,66 @@ TEST_F(BackgroundDecoding, FramesGoOnWhileAPictureDecodesAndItArrivesWhenDone) {
 
 TEST_F(BackgroundDecoding, ADroppedRequestGetsNothingAndNoFrameWaitsForItsDecode) {
   auto& other = w.create("other").addComponent<Owner>();
-  auto dropped = getImage(kJpeg);  // by the fixture's owner
+  auto dropped = getImage(kJpeg);  // by the fixture's owner: its decode starts, held
   auto cancelled = std::make_shared<std::optional<HttpImageResult>>();
-  HttpRequestId id =
+  HttpRequestId id =  // waits behind it on the one decoding thread
       Http::getImage(other, kJpeg, [cancelled](HttpImageResult r) { *cancelled = std::move(r); });
-  ASSERT_TRUE(framesUntil([&] { return codec->waiting == 2; }, 10));
+  ASSERT_TRUE(framesUntil([&] { return codec->waiting == 1 && Http::of(w)->inFlight() == 2; }, 10));
+  EXPECT_GT(Http::of(w)->pictureBytes(), 0u);
   w.destroy(owner->gameObject());
   Http::cancel(w, id);
   for (int i = 0; i < 5; ++i) w.frame(1 / 60.f);  // returns: nothing waits on the gate
   EXPECT_EQ(Http::of(w)->inFlight(), 0u);
   codec->open();
-  for (int i = 0; i < 30; ++i) {
-    w.frame(1 / 60.f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  ASSERT_TRUE(framesUntil([&] { return Http::of(w)->decoder().pending() == 0; }, 10));
+  w.frame(1 / 60.f);
   EXPECT_FALSE(dropped->has_value());
   EXPECT_FALSE(cancelled->has_value());
+  // The queued one never reached the codec; both gave their share of the budget back.
+  EXPECT_EQ(codec->waiting, 1);
+  EXPECT_EQ(Http::of(w)->pictureBytes(), 0u);
+}
+
+TEST_F(BackgroundDecoding, EveryPictureDecodesOnTheSameLongLivedThread) {
+  struct ThreadCodec : ImageCodec {
+    bool decode(const std::string& bytes, Image& out, std::string& err) override {
+      std::lock_guard<std::mutex> lock(m);
+      threads.push_back(std::this_thread::get_id());
+      return real.decode(bytes, out, err);
+    }
+    bool decodeFile(const std::string& f, Image& out, std::string& err) override {
+      return real.decodeFile(f, out, err);
+    }
+    bool encodePNGFile(const Image& i, const std::string& f, std::string& err) override {
+      return real.encodePNGFile(i, f, err);
+    }
+    SdlImageCodec real;
+    std::mutex m;
+    std::vector<std::thread::id> threads;
+  };
+  auto counting = std::make_shared<ThreadCodec>();
+  w.setImageCodec(counting);
+  // Good pictures and ones that fail to decode (the same JPEG with its scan's data cut away,
+  // the end marker kept), one after another.
+  const std::string jpeg = [] {
+    std::ifstream in(OVELSPIRE_SOURCE_ROOT "/tests/engine/net/data/blue_8x6.jpg", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  const size_t scan = jpeg.rfind("\xFF\xDA");
+  ASSERT_NE(scan, std::string::npos);
+  const std::string broken = jpeg.substr(0, scan + 14) + "\xFF\xD9";  // SOS of 3 components
+  fake->answerText("http://127.0.0.1/broken.jpg", broken);
+  std::vector<std::shared_ptr<std::optional<HttpImageResult>>> slots;
+  for (int i = 0; i < 6; ++i) {
+    slots.push_back(getImage(i % 2 ? "http://127.0.0.1/broken.jpg" : kJpeg));
+    ASSERT_TRUE(framesUntil([&] { return slots.back()->has_value(); }, 10));
+  }
+  for (int i = 0; i < 6; ++i) EXPECT_EQ((*slots[size_t(i)])->ok, i % 2 == 0) << i;
+  ASSERT_EQ(counting->threads.size(), 6u);
+  for (auto& t : counting->threads) EXPECT_EQ(t, counting->threads[0]);
+  EXPECT_NE(counting->threads[0], std::this_thread::get_id());
+  // Only the good ones keep their share of the budget.
+  EXPECT_EQ(Http::of(w)->pictureBytes(), 3u * 8 * 6 * 4);
 }
 
 TEST_F(BackgroundDecoding, HeaderChecksStillFailInTheFrameTheBytesArrive) {

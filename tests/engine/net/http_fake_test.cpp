@@ -256,7 +256,7 @@ TEST_F(FakeHttpPictures, BadPicturesFailWithAReason) {
   } cases[] = {
       {"corrupt data after a good header", corrupt, "bad picture"},
       {"not a picture", "<html></html>", "not a PNG or JPEG"},
-      {"header claiming a huge picture", huge, "outside 1..4096"},
+      {"header claiming a huge picture", huge, "outside 1..2048"},
       {"over the picture cap", std::string(100001, 'x'), "larger than 100000 bytes"},
   };
   for (const Case& c : cases) {

@@ -66,6 +66,7 @@ class EndToEnd : public PromotionWorld {
     });
     server->start();
     publisher::serveFolder(s, kSite, nullptr, origin());
+    w().config().set("http.allowLocalAddresses", true);  // as config/local.json says
     useCurlTransport(w());
     auto net = std::make_unique<TestAdNetwork>(1000.f);
     ads = net.get();

@@ -107,9 +107,15 @@ TEST(SampleContent, ZoneBFeedReadsByPosition) {
 }
 
 // Walks both configs side by side: the same keys, equal values, except that every http(s)
-// address of local.json names a file of the sample site.
+// address of local.json names a file of the sample site, and that local.json lets requests
+// reach loopback addresses (the sample server) where the shipped config does not.
 void compare(const nlohmann::json& shipped, const nlohmann::json& local, const std::string& at) {
   ASSERT_EQ(shipped.type(), local.type()) << at;
+  if (at == "http.allowLocalAddresses.") {
+    EXPECT_EQ(shipped, false);
+    EXPECT_EQ(local, true);
+    return;
+  }
   if (shipped.is_object()) {
     for (auto& [k, v] : shipped.items()) {
       ASSERT_TRUE(local.contains(k)) << "local.json lacks " << at + k;
