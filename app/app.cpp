@@ -156,6 +156,8 @@ bool setupWorld(World& w, const AppOptions& o, std::string& err) {
     w.settings().openInMemory();
   else
     w.settings().open(data / "settings.json", [&w](const std::string& line) { w.log(line); });
+  // The game writes its settings off the frame loop; test runs stay deterministic.
+  w.settings().setBackgroundWrites(!o.testRun);
 
   w.device().setDevelopmentBuild(w.config().get<bool>("engine.developmentBuild", false));
 
@@ -163,8 +165,8 @@ bool setupWorld(World& w, const AppOptions& o, std::string& err) {
   setupEngine(w);
   registerGame(w);
   // Scenarios answer requests from their own table; every other run talks to the network.
-  // Downloaded pictures decode off the frame loop, except in scenarios, which stay
-  // deterministic frame by frame.
+  // Downloaded pictures decode off the frame loop on the desktop (the browser build has no
+  // threads), never in scenarios, which stay deterministic frame by frame.
   if (o.testRun) {
     Http::setTransport(w, std::make_unique<FakeHttpTransport>());
   } else {
@@ -175,8 +177,8 @@ bool setupWorld(World& w, const AppOptions& o, std::string& err) {
     useFetchTransport(w);
 #else
     useCurlTransport(w);
-#endif
     Http::setBackgroundDecoding(w, true);
+#endif
   }
 
   return w.loadCatalogue(err);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/app.h"
+#include "app/option_paths.h"
 #include "engine/core/world.h"
 #include "platform/headless/headless.h"
 #if defined(OVELSPIRE_HAS_WEB)
@@ -22,6 +23,10 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::printf("%s", ov::usage());
     return 0;
+  }
+  if (!ov::checkOptionPaths(options, err)) {
+    std::fprintf(stderr, "ovelspire: %s\n", err.c_str());
+    return 2;
   }
 #ifdef OVELSPIRE_HAS_WEB
   // The page mounts the browser's storage here before the game starts.

@@ -1,16 +1,14 @@
 #include "engine/core/settings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <system_error>
 
 #include "engine/core/json_file.h"
+#include "engine/core/log_text.h"
 
 namespace ov {
 
@@ -24,6 +22,8 @@ fs::path Settings::defaultFolder() {
 }
 
 void Settings::open(fs::path file, Logger log) {
+  writer_.wait();
+  writer_.finished();
   file_ = std::move(file);
   log_ = std::move(log);
   values_.clear();
@@ -39,10 +39,15 @@ void Settings::open(fs::path file, Logger log) {
     return;
   }
   std::map<std::string, int32_t> values;
-  if (!parse(text, values, why)) {
+  std::vector<std::string> repeated;
+  if (!parse(text, values, why, &repeated)) {
     setAside(why);
     return;
   }
+  if (log_)
+    for (const std::string& key : repeated)
+      log_("settings: " + file_.string() + " gives '" + logText(key) +
+           "' more than once; the last value is used");
   values_ = std::move(values);
 }
 
@@ -52,9 +57,25 @@ std::string Settings::format(const std::map<std::string, int32_t>& values) {
   return j.dump(1) + "\n";
 }
 
-bool Settings::parse(const std::string& text, std::map<std::string, int32_t>& out,
-                     std::string& why) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+bool Settings::parse(const std::string& text, std::map<std::string, int32_t>& out, std::string& why,
+                     std::vector<std::string>* repeated) {
+  // The JSON reader takes a NUL for the end of its input: whatever follows one would pass
+  // unread. A settings file never holds one.
+  if (text.find('\0') != std::string::npos) {
+    why = "is not a settings file (it holds a NUL byte)";
+    return false;
+  }
+  std::set<std::string> seen;
+  std::vector<std::string> twice;
+  const nlohmann::json::parser_callback_t noteKeys =
+      [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        if (event == nlohmann::json::parse_event_t::key && depth == 1 && parsed.is_string() &&
+            !seen.insert(parsed.get<std::string>()).second)
+          twice.push_back(parsed.get<std::string>());
+        return true;
+      };
+  // Strict: anything but white space after the object is an error.
+  nlohmann::json j = nlohmann::json::parse(text, noteKeys, false);
   if (j.is_discarded() || !j.is_object()) {
     why = "is not a settings file";
     return false;
@@ -68,11 +89,12 @@ bool Settings::parse(const std::string& text, std::map<std::string, int32_t>& ou
                                 v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
                                 v.get<int64_t>() <= std::numeric_limits<int32_t>::max();
     if (!fits) {
-      why = "holds a value that is not a 32-bit integer at '" + key + "'";
+      why = "holds a value that is not a 32-bit integer at '" + logText(key) + "'";
       return false;
     }
     out[key] = static_cast<int32_t>(v.get<int64_t>());
   }
+  if (repeated) *repeated = std::move(twice);
   return true;
 }
 
@@ -113,26 +135,59 @@ void Settings::setInt(const std::string& key, int32_t value) {
 
 bool Settings::flushDue(double now) {
   now_ = now;
+  if (writer_.busy()) return !dirty_;
+  takeOutcome();
   if (!dirty_) return true;
   if (failing_ && now < nextTry_) return false;
-  return flush();
-}
-
-bool Settings::flush() {
-  if (!dirty_) return true;
+  if (now - lastStart_ < kMinWriteInterval) return false;
   if (file_.empty()) {
     dirty_ = false;
     return true;
   }
   if (!writable_) return false;
-  std::string why;
-  if (!write(why)) {
+  lastStart_ = now;
+  startWrite();
+  if (writer_.background()) return true;
+  return takeOutcome();
+}
+
+bool Settings::flush() {
+  writer_.wait();
+  const bool lastOk = takeOutcome();
+  if (!dirty_) return lastOk;
+  if (file_.empty()) {
+    dirty_ = false;
+    return true;
+  }
+  if (!writable_) return false;
+  // At once and here, whatever the mode: quit waits for it.
+  Outcome o;
+  o.ok = SettingsWriter::writeFile(file_, format(values_), o.why);
+  dirty_ = false;
+  ++writesStarted_;
+  return record(o);
+}
+
+void Settings::startWrite() {
+  dirty_ = false;  // set again if the write fails
+  ++writesStarted_;
+  writer_.start(file_, values_);
+}
+
+bool Settings::takeOutcome() {
+  std::optional<SettingsWriter::Outcome> o = writer_.finished();
+  return o ? record(*o) : !failing_;
+}
+
+bool Settings::record(const SettingsWriter::Outcome& o) {
+  if (!o.ok) {
+    dirty_ = true;  // the values are still only in memory
     ++failedWrites_;
     // Once a second at first, doubling to once a minute; only the first failure is logged.
     retryDelay_ = failing_ ? std::min(retryDelay_ * 2, kMaxRetryDelay) : 1.0;
     nextTry_ = now_ + retryDelay_;
     if (!failing_ && log_)
-      log_("settings: cannot write " + file_.string() + ": " + why +
+      log_("settings: cannot write " + file_.string() + ": " + o.why +
            "; keeping the values in memory and trying again later");
     failing_ = true;
     return false;
@@ -141,38 +196,6 @@ bool Settings::flush() {
     log_("settings: " + file_.string() + " written again after " + std::to_string(failedWrites_) +
          " failed attempts");
   failing_ = false;
-  dirty_ = false;
-  return true;
-}
-
-bool Settings::write(std::string& why) {
-  const std::string text = format(values_);
-  std::error_code ec;
-  fs::create_directories(file_.parent_path(), ec);
-  fs::path tmp = file_;
-  tmp += ".tmp";
-  auto fail = [&](const std::string& what) {
-    why = what;
-    ::unlink(tmp.c_str());
-    return false;
-  };
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("cannot create the temporary file");
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) {
-      ::close(fd);
-      return fail("write failed");
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    ::close(fd);
-    return fail("fsync failed");
-  }
-  ::close(fd);
-  if (std::rename(tmp.c_str(), file_.c_str()) != 0) return fail("rename failed");
   return true;
 }
 

@@ -436,7 +436,7 @@ void World::frame(float realDelta) {
   }
 
   purge();
-  if (settings_.dirty()) settings_.flushDue(time_.realTime);
+  settings_.flushDue(time_.realTime);
 }
 
 void World::shutdown() {

@@ -12,7 +12,8 @@
 //      tween and a call of the same length started at the same moment end in the same frame,
 //      and the call sees the tween's target
 //   7. the requested scene load, if any
-//   8. destroyed objects freed; stored settings flushed if they changed
+//   8. destroyed objects freed; stored settings flushed if they changed (Settings::flushDue:
+//      at most once every quarter second)
 //   9. drawing is the platform's, after frame() returns
 //
 // Finds see active objects only and use name and tag indexes (O(log n) per find). Destroying

@@ -4,9 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace ov {
 namespace {
@@ -189,6 +194,168 @@ TEST_F(SettingsFile, FilesThatAreNotRegularOrTooLargeAreSetAsideAtOnce) {
     again.open(file, logger());
     EXPECT_EQ(again.getInt("Scene"), 2) << c.what;
   }
+}
+
+TEST_F(SettingsFile, TheTemporaryFileIsMadeNewAndNeverWrittenThroughALink) {
+  fs::create_directories(dir);
+  const fs::path victim = dir / "someone_elses_file";
+  std::ofstream(victim) << "keep me";
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+  } cases[] = {
+      {"a link to another file", [&] { fs::create_symlink(victim, dir / "settings.json.tmp"); }},
+      {"a link to nowhere",
+       [&] { fs::create_symlink(dir / "nowhere", dir / "settings.json.tmp"); }},
+      {"a file left by a crash",
+       [&] { std::ofstream(dir / "settings.json.tmp") << "{\"Old\": 1"; }},
+  };
+  int value = 0;
+  for (auto& c : cases) {
+    c.plant();
+    Settings s;
+    s.open(file, logger());
+    s.setInt("Scene", ++value);
+    EXPECT_TRUE(s.flush()) << c.what;
+    EXPECT_EQ(read(victim), "keep me") << c.what;
+    EXPECT_FALSE(fs::exists(dir / "nowhere")) << c.what;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "settings.json.tmp"))) << c.what;
+    EXPECT_FALSE(fs::is_symlink(file)) << c.what;
+    Settings again;
+    again.open(file, logger());
+    EXPECT_EQ(again.getInt("Scene"), value) << c.what;
+  }
+  EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
+TEST_F(SettingsFile, BytesAfterTheObjectMakeABadFileAndRepeatedKeysAreLogged) {
+  const std::string bad[] = {
+      "{\"IsSound\": 1} x",
+      "{\"IsSound\": 1}{\"IsSound\": 0}",
+      std::string("{\"IsSound\": 1}\0\0\0\0", 18),  // zero-filled blocks after a crash
+      std::string("{\"IsSound\": 1\0}", 15),
+  };
+  for (const std::string& text : bad) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(file, std::ios::binary) << text;
+    lines.clear();
+    Settings s;
+    s.open(file, logger());
+    EXPECT_FALSE(s.has("IsSound")) << text;
+    ASSERT_EQ(lines.size(), 1u) << text;
+    EXPECT_NE(lines[0].find("starting from defaults"), std::string::npos) << lines[0];
+    EXPECT_EQ(read(dir / "settings.json.bad"), text);  // the copy is kept byte for byte
+  }
+  // White space after the object is fine; a repeated key is used, last value, and logged.
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(file) << "{\"IsSound\": 1, \"Scene\": 2, \"IsSound\": 0}\n\n  ";
+  lines.clear();
+  Settings s;
+  s.open(file, logger());
+  EXPECT_EQ(s.getInt("IsSound"), 0);
+  EXPECT_EQ(s.getInt("Scene"), 2);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "settings: " + file.string() +
+                          " gives 'IsSound' more than once; the last value is used");
+  EXPECT_FALSE(fs::exists(dir / "settings.json.bad"));
+}
+
+TEST_F(SettingsFile, ABurstOfChangesIsWrittenAtMostFourTimesASecond) {
+  Settings s;
+  s.open(file, logger());
+  const double frame = 1.0 / 60;
+  int n = 0;
+  for (double now = 0; now < 2 - 1e-9; now += frame) {
+    s.setInt("Drag", ++n);  // a change every frame
+    s.flushDue(now);
+  }
+  EXPECT_GE(s.writesStarted(), 7);
+  EXPECT_LE(s.writesStarted(), 9);  // 2 s at one a quarter second, the first at once
+  EXPECT_TRUE(s.dirty());           // the last changes wait for the next write ...
+  EXPECT_TRUE(s.flush());           // ... or for the quit
+  Settings again;
+  again.open(file, logger());
+  EXPECT_EQ(again.getInt("Drag"), n);
+}
+
+// Holds the writer's thread until released, so a test can see what the frame does meanwhile.
+struct WriteGate {
+  std::mutex m;
+  std::condition_variable cv;
+  bool open = false;
+  std::atomic<int> entered{0};
+  void hold() {
+    ++entered;
+    std::unique_lock<std::mutex> lock(m);
+    cv.wait_for(lock, std::chrono::seconds(5), [this] { return open; });
+  }
+  void release() {
+    {
+      std::lock_guard<std::mutex> lock(m);
+      open = true;
+    }
+    cv.notify_all();
+  }
+};
+
+TEST_F(SettingsFile, BackgroundWritesNeverHoldTheFrameAndLoseNothing) {
+  auto gate = std::make_shared<WriteGate>();
+  Settings s;
+  s.open(file, logger());
+  s.setBackgroundWrites(true);
+  s.writer().setBeforeWrite([gate] { gate->hold(); });
+  s.setInt("Scene", 1);
+  const auto before = std::chrono::steady_clock::now();
+  s.flushDue(0);  // hands the write over and returns while the disk "waits"
+  const double took =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+  EXPECT_LT(took, 2.0);
+  while (gate->entered == 0) std::this_thread::yield();
+  EXPECT_TRUE(s.writer().busy());
+  // Frames go on; changes made meanwhile wait, since one write runs at a time.
+  for (double now = 0.02; now < 1; now += 0.02) {
+    s.setInt("Scene", 2);
+    s.setInt("Hair", 3);
+    s.flushDue(now);
+  }
+  EXPECT_EQ(s.writesStarted(), 1);
+  EXPECT_TRUE(s.dirty());
+  gate->release();
+  EXPECT_TRUE(s.flush());  // waits for the one under way, then writes the rest
+  EXPECT_FALSE(s.dirty());
+  Settings again;
+  again.open(file, logger());
+  EXPECT_EQ(again.getInt("Scene"), 2);
+  EXPECT_EQ(again.getInt("Hair"), 3);
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(SettingsFile, AFailedBackgroundWriteKeepsTheValuesAndIsRetried) {
+  fs::create_directories(dir / "settings.json.tmp");  // in the way
+  Settings s;
+  s.open(file, logger());
+  s.setBackgroundWrites(true);
+  s.setInt("Scene", 5);
+  s.flushDue(0);
+  s.writer().wait();
+  s.flushDue(0.02);  // takes the outcome in
+  EXPECT_EQ(s.failedWrites(), 1);
+  EXPECT_TRUE(s.dirty());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("keeping the values in memory"), std::string::npos) << lines[0];
+  fs::remove(dir / "settings.json.tmp");
+  s.flushDue(0.5);  // before its retry time: nothing
+  EXPECT_EQ(s.writesStarted(), 1);
+  s.flushDue(1.1);
+  s.writer().wait();
+  s.flushDue(1.2);
+  EXPECT_FALSE(s.dirty());
+  EXPECT_EQ(s.writesStarted(), 2);
+  Settings again;
+  again.open(file, logger());
+  EXPECT_EQ(again.getInt("Scene"), 5);
 }
 
 }  // namespace
