@@ -72,7 +72,7 @@ void escapeControl(std::string& out, int32_t cp) {
     default:
       break;
   }
-  if (cp < 0x100) {
+  if (cp < 0x80) {  // above, \xNN would read as a byte that is not UTF-8
     hexByte(out, static_cast<uint8_t>(cp));
     return;
   }

@@ -4,9 +4,9 @@
 //   world.log("main record: " + logText(error));
 //
 // logText escapes what could forge, hide or garble a line and cuts long texts:
-//   - control characters are written as escapes: "\n", "\r", "\t", "\0", "\x1b" ... (C0, DEL
-//     and the C1 controls U+0080..U+009F), so a CR/LF in a record cannot start a line of its
-//     own and a NUL cannot end one;
+//   - control characters are written as escapes: "\n", "\r", "\t", "\0", "\x1b" ... (C0 and
+//     DEL), "\u{009b}" ... (the C1 controls U+0080..U+009F), so a CR/LF in a record cannot
+//     start a line of its own, a NUL cannot end one and no terminal sequence gets through;
 //   - bytes that are not well-formed UTF-8 (a stray continuation byte, a cut or overlong
 //     sequence, a surrogate, a code point past U+10FFFF) are written as "\xNN", one a byte;
 //   - the line and paragraph separators and the bidirectional controls (U+2028, U+2029,

@@ -217,7 +217,7 @@ std::string AddressPolicy::refusal(const std::string& text) const {
 }
 
 std::string AddressPolicy::refusalForUrl(const std::string& url) const {
-  if (hasUserInfo(url)) return "an address with user info (name or password before '@') is refused";
+  if (hasUserInfo(url)) return kUserInfoRefused;
   if (std::optional<IpAddress> a = literalAddress(urlHost(url))) return refusal(*a);
   return "";
 }

@@ -53,6 +53,9 @@ std::optional<IpAddress> literalAddress(const std::string& host);
 std::string urlHost(const std::string& url);
 // True when the URL's authority holds a user name or password ("user@", "user:pass@").
 bool hasUserInfo(const std::string& url);
+// The reason given for such an address (which is not repeated: it may hold a password).
+inline constexpr const char* kUserInfoRefused =
+    "an address with user info (name or password before '@') is refused";
 
 struct AddressPolicy {
   bool allowLocal = false;  // loopback and private networks

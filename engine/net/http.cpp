@@ -26,11 +26,13 @@ std::string checkAddress(const std::string& url) {
   if (url.empty()) return "empty address";
   if (!startsWithNoCase(url, "http://") && !startsWithNoCase(url, "https://"))
     return "unsupported address (only http and https): " + url;
-  if (hasUserInfo(url)) return "refused " + url + ": an address with user info";
+  if (hasUserInfo(url)) return kUserInfoRefused;
   return "";
 }
 
-std::string mebibytes(size_t bytes) {
+// "16 MiB", "2.5 MiB", "48 KiB": a size for a reason.
+std::string sizeText(size_t bytes) {
+  if (bytes < (size_t(1) << 20)) return std::to_string((bytes + 512) >> 10) + " KiB";
   const size_t tenths = (bytes * 10 + (size_t(1) << 19)) >> 20;
   return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "") +
          " MiB";
@@ -129,8 +131,8 @@ bool Http::reserve(size_t bytes, int w, int h, const HttpLimits& limits, std::st
   const size_t left = limits.pictureBudget - std::min(limits.pictureBudget, pictureBytes_);
   if (bytes > left) {
     err = "picture of " + std::to_string(w) + "x" + std::to_string(h) + " pixels needs " +
-          mebibytes(bytes) + " decoded, over the budget for downloaded pictures (" +
-          mebibytes(limits.pictureBudget) + " a run, " + mebibytes(left) + " left)";
+          sizeText(bytes) + " decoded, over the budget for downloaded pictures (" +
+          sizeText(limits.pictureBudget) + " a run, " + sizeText(left) + " left)";
     return false;
   }
   pictureBytes_ += bytes;

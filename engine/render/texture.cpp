@@ -109,7 +109,9 @@ std::shared_ptr<Texture> Texture::create(int w, int h) {
 std::shared_ptr<Texture> Texture::fromImage(Image image) {
   if (!validSide(image.width) || !validSide(image.height)) return nullptr;
   if (image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) return nullptr;
-  auto t = std::shared_ptr<Texture>(new Texture(image.width, image.height));
+  // The image's pixels become the texture's: no buffer of its own is made first, so a
+  // picture is held once (a downloaded one is 16 MiB at 2048 x 2048).
+  auto t = std::shared_ptr<Texture>(new Texture(image.width, image.height, Deferred{}));
   t->rgba_ = std::move(image.rgba);
   return t;
 }

@@ -77,8 +77,9 @@ class Texture {
 
   // A w x h texture of transparent black pixels; nullptr when a side is not in 1..kMaxSide.
   static std::shared_ptr<Texture> create(int w, int h);
-  // A texture holding a decoded picture's pixels; nullptr when the image is empty, too large
-  // or its pixel buffer does not match its size.
+  // A texture holding a decoded picture's pixels, taken over without a copy (the image's
+  // buffer becomes the texture's); nullptr when the image is empty, too large or its pixel
+  // buffer does not match its size. O(1).
   static std::shared_ptr<Texture> fromImage(Image image);
 
   // Fills `out` with a picture's pixels; false with a reason in `err`. Called at most once.

@@ -106,7 +106,7 @@ int CurlHttpTransport::onRequest(void* user, char* primaryIp, char*, int, int) {
   char* url = nullptr;
   curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &url);
   if (url && hasUserInfo(url)) {
-    t->refused = std::string("refused ") + url + ": an address with user info";
+    t->refused = std::string("redirect refused: ") + kUserInfoRefused;
     return CURL_PREREQFUNC_ABORT;
   }
   if (std::string why = t->policy.refusal(std::string(primaryIp ? primaryIp : "")); !why.empty()) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/net/address_policy.h"
+
 namespace ov {
 
 namespace {
@@ -25,6 +27,14 @@ FetchHttpTransport::~FetchHttpTransport() {
 void FetchHttpTransport::start(HttpTransferId id, const HttpTransferRequest& r) {
   if (!httpOrHttps(r.url)) {
     failed_.push_back({id, 0, {}, "only http and https addresses can be fetched"});
+    return;
+  }
+  // What the page can judge itself: user info and a host written as an address. Names and
+  // redirect hops are the browser's (see the header).
+  AddressPolicy policy;
+  policy.allowLocal = r.allowLocalAddresses;
+  if (std::string why = policy.refusalForUrl(r.url); !why.empty()) {
+    failed_.push_back({id, 0, {}, why});
     return;
   }
   emscripten_fetch_attr_t attr;

@@ -15,6 +15,17 @@
 //      headers are in: it is reported with that status and closed, its body never kept and no
 //      size cap applied. (The browser hands the headers over when it has them, except that it
 //      holds them while it sniffs the type of a plain-text or untyped body.)
+//   6. The address policy (engine/net/address_policy.h), as far as a page can apply it: an
+//      address with user info, and a host written as an address literal the policy refuses
+//      (169.254.169.254, 0x7f.1, [::1] ... loopback and private ones unless the request allows
+//      them), fail at start. What a name resolves to and where a redirect leads, the page
+//      cannot see: the browser resolves and follows them and decides what a page may reach.
+//      It refuses to let a page read an answer from another site that does not allow it
+//      (CORS: a router or a metadata service sends no such permission, so nothing of their
+//      answer reaches the game), an http request from an https page (mixed content) and,
+//      depending on the browser, requests from public pages to private and loopback
+//      addresses (Chromium's Private Network Access). Redirects to addresses with user info
+//      are refused by the browser's fetch for cross-site requests.
 // A fetch is closed only from poll(), cancel() or the destructor, never inside the browser's
 // callbacks (the fetch library still reads the record after it calls them back).
 // Costs: start is one XMLHttpRequest; a poll is a walk over the transfers in flight.

@@ -2,7 +2,8 @@
 // web_test.mjs's server: a small body arrives, a 404 is an exchange, declared and undeclared
 // bodies over the cap are refused, a server that never answers hits the connect limit, a body
 // that trickles hits the overall limit, only http and https start, a cancelled transfer is
-// never reported; a status-only transfer (the probe) is done at the headers, with no body and
+// never reported, addresses the address policy refuses in their written form never start;
+// a status-only transfer (the probe) is done at the headers, with no body and
 // no size cap. Also the addresses a new tab opens (store links as the store's web page) and
 // the canvas pixel budget's steps. Prints "fetch test: ..." lines and sets document.title to
 // "PASS" or "FAIL".
@@ -29,6 +30,7 @@ struct Case {
   std::string body;         // expected body (status cases)
   std::string error;        // expected start of the error (error cases)
   bool statusOnly = false;  // a probe: done at the headers, no body, no size cap
+  bool allowLocal = true;   // the page's server is on 127.0.0.1
 };
 
 struct Run {
@@ -170,6 +172,11 @@ int main() {
       {"/t/trickle-page", 10, 10, 1, 200, "", "", true},
       {"/t/missing", 1000, 10, 10, 404, "", "", true},
       {"/t/hang", 1000, 1, 10, 0, "", "no answer within the connect time limit", true},
+      {"http://169.254.169.254/latest/meta-data/", 1000, 10, 10, 0, "",
+       "address 169.254.169.254 is link-local"},
+      {"http://0x7f.1/t/small", 1000, 10, 10, 0, "", "address 127.0.0.1 is loopback", false,
+       false},
+      {"http://user:secret@127.0.0.1/t/small", 1000, 10, 10, 0, "", "an address with user info"},
   };
   const std::string origin = emscripten_run_script_string("location.origin");
   ov::HttpTransferId id = 1;
@@ -180,11 +187,13 @@ int main() {
     r.connectTimeout = c.connectTimeout;
     r.timeout = c.timeout;
     r.statusOnly = c.statusOnly;
+    r.allowLocalAddresses = c.allowLocal;
     run->open[id] = c;
     run->transport.start(id++, r);
   }
   ov::HttpTransferRequest hang;
   hang.url = origin + "/t/hang";
+  hang.allowLocalAddresses = true;
   run->cancelled = id;
   run->transport.start(id, hang);
   run->transport.cancel(id);

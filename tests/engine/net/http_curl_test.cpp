@@ -241,6 +241,7 @@ TEST_F(CurlHttp, TheAddressPolicyHoldsOnTheAddressConnectedToAndOnEveryRedirectH
       EXPECT_EQ(r.text, c.expect) << c.name;
     else
       EXPECT_NE(r.error.find(c.expect), std::string::npos) << c.name << ": " << r.error;
+    EXPECT_EQ(r.error.find("secret"), std::string::npos) << "a password in the reason";
   }
   EXPECT_EQ(counted, 0) << "a refused request reached the server";
   EXPECT_EQ(curl->inFlight(), 0u);

@@ -48,6 +48,32 @@ class GatedCodec : public ImageCodec {
   bool opened_ = false;
 };
 
+uint32_t crc32(const std::string& bytes) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (unsigned char b : bytes) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+  }
+  return ~c;
+}
+
+std::string chunk(const std::string& type, const std::string& data) {
+  std::string out;
+  for (int s = 24; s >= 0; s -= 8) out += char((data.size() >> s) & 0xFF);
+  const uint32_t crc = crc32(type + data);
+  out += type + data;
+  for (int s = 24; s >= 0; s -= 8) out += char((crc >> s) & 0xFF);
+  return out;
+}
+
+// A PNG whose every chunk is whole and checks out, but whose image data is not a deflate
+// stream: only the decoder itself can find it bad.
+std::string pngWithBrokenData() {
+  std::string ihdr = std::string("\0\0\0\x08\0\0\0\x06", 8) + std::string("\x08\x06\0\0\0", 5);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) +
+         chunk("IDAT", "\x78\x9c this is no deflate stream") + chunk("IEND", "");
+}
+
 class BackgroundDecoding : public NetWorld {
  protected:
   void SetUp() override {
@@ -142,17 +168,24 @@ TEST_F(BackgroundDecoding, EveryPictureDecodesOnTheSameLongLivedThread) {
   ASSERT_NE(scan, std::string::npos);
   const std::string broken = jpeg.substr(0, scan + 14) + "\xFF\xD9";  // SOS of 3 components
   fake->answerText("http://127.0.0.1/broken.jpg", broken);
+  fake->answerText("http://127.0.0.1/broken.png", pngWithBrokenData());
+  // Failed decodes leave nothing behind on the decoding thread either: LeakSanitizer checks
+  // that when this test process ends.
+  const char* urls[] = {kJpeg, "http://127.0.0.1/broken.jpg", "http://127.0.0.1/broken.png"};
   std::vector<std::shared_ptr<std::optional<HttpImageResult>>> slots;
   for (int i = 0; i < 6; ++i) {
-    slots.push_back(getImage(i % 2 ? "http://127.0.0.1/broken.jpg" : kJpeg));
+    slots.push_back(getImage(urls[i % 3]));
     ASSERT_TRUE(framesUntil([&] { return slots.back()->has_value(); }, 10));
   }
-  for (int i = 0; i < 6; ++i) EXPECT_EQ((*slots[size_t(i)])->ok, i % 2 == 0) << i;
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ((*slots[size_t(i)])->ok, i % 3 == 0) << i << ": " << (*slots[size_t(i)])->error;
+  EXPECT_NE((*slots[1])->error.find("cannot decode JPEG"), std::string::npos) << (*slots[1])->error;
+  EXPECT_NE((*slots[2])->error.find("cannot decode PNG"), std::string::npos) << (*slots[2])->error;
   ASSERT_EQ(counting->threads.size(), 6u);
   for (auto& t : counting->threads) EXPECT_EQ(t, counting->threads[0]);
   EXPECT_NE(counting->threads[0], std::this_thread::get_id());
   // Only the good ones keep their share of the budget.
-  EXPECT_EQ(Http::of(w)->pictureBytes(), 3u * 8 * 6 * 4);
+  EXPECT_EQ(Http::of(w)->pictureBytes(), 2u * 8 * 6 * 4);
 }
 
 TEST_F(BackgroundDecoding, HeaderChecksStillFailInTheFrameTheBytesArrive) {

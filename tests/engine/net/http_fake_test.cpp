@@ -5,7 +5,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/config.h"
 #include "engine/net/fake_http.h"
+#include "engine/render/texture.h"
 #include "net_fixture.h"
 #include "platform/codec/sdl_image_codec.h"
 
@@ -278,6 +280,102 @@ TEST_F(FakeHttpPictures, SideCapComesFromTheConfig) {
   w.frame(1 / 60.f);
   ASSERT_TRUE(slot->has_value());
   EXPECT_NE((*slot)->error.find("3x2 pixels is outside 1..2"), std::string::npos) << (*slot)->error;
+}
+
+// A w x h PNG of one colour, written with the codec.
+std::string flatPng(SdlImageCodec& codec, const std::filesystem::path& file, int w, int h) {
+  Image img{w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4, 200)};
+  std::string err;
+  EXPECT_TRUE(codec.encodePNGFile(img, file.string(), err)) << err;
+  return file.string();
+}
+
+TEST_F(FakeHttpPictures, DownloadedPicturesShareABudgetOfDecodedBytes) {
+  // 64 x 64 pictures take 16 KiB each decoded; 40000 bytes hold two of them.
+  w.config().set("http.pictureBudget", 40000);
+  const std::string p = flatPng(*codec, dir / "p.png", 64, 64);
+  fake->answerFile("http://127.0.0.1/p.png", p);
+  std::string bytes;
+  {
+    std::ifstream in(p, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // The same header over data that does not decode: takes nothing once it has failed.
+  fake->answerText("http://127.0.0.1/bad.png", bytes.substr(0, 33) + std::string(40, '\x33'));
+  auto first = getImage("http://127.0.0.1/p.png");
+  auto bad = getImage("http://127.0.0.1/bad.png");
+  auto second = getImage("http://127.0.0.1/p.png");
+  w.frame(1 / 60.f);
+  ASSERT_TRUE(first->has_value() && bad->has_value() && second->has_value());
+  EXPECT_TRUE((*first)->ok) << (*first)->error;
+  EXPECT_FALSE((*bad)->ok);
+  EXPECT_TRUE((*second)->ok) << (*second)->error;
+  EXPECT_EQ(Http::of(w)->pictureBytes(), 2u * 64 * 64 * 4);
+  auto third = getImage("http://127.0.0.1/p.png");
+  w.frame(1 / 60.f);
+  ASSERT_TRUE(third->has_value());
+  EXPECT_FALSE((*third)->ok);
+  EXPECT_TRUE((*third)->image.rgba.empty());
+  EXPECT_EQ((*third)->error,
+            "picture of 64x64 pixels needs 16 KiB decoded, over the budget for downloaded "
+            "pictures (39 KiB a run, 7 KiB left)");
+  EXPECT_EQ(Http::of(w)->pictureBytes(), 2u * 64 * 64 * 4);
+}
+
+TEST_F(FakeHttpPictures, TheConfigMayLowerTheCapsButNeverRaiseThem) {
+  Config c;
+  c.set("http.maxImageSide", 8192);
+  c.set("http.pictureBudget", 1e12);
+  HttpLimits l = HttpLimits::fromConfig(c);
+  EXPECT_EQ(l.maxImageSide, 2048);
+  EXPECT_EQ(l.pictureBudget, size_t(32) << 20);
+  EXPECT_FALSE(l.allowLocalAddresses);
+  c.set("http.maxImageSide", 512);
+  c.set("http.pictureBudget", 1000000);
+  c.set("http.allowLocalAddresses", true);
+  l = HttpLimits::fromConfig(c);
+  EXPECT_EQ(l.maxImageSide, 512);
+  EXPECT_EQ(l.pictureBudget, 1000000u);
+  EXPECT_TRUE(l.allowLocalAddresses);
+  // A picture of 2049 pixels a side is refused on its header, whatever the config says.
+  w.config().set("http.maxImageSide", 100000);
+  fake->answerFile("http://127.0.0.1/wide.png", flatPng(*codec, dir / "wide.png", 2049, 1));
+  auto slot = getImage("http://127.0.0.1/wide.png");
+  w.frame(1 / 60.f);
+  ASSERT_TRUE(slot->has_value());
+  EXPECT_NE((*slot)->error.find("2049x1 pixels is outside 1..2048"), std::string::npos)
+      << (*slot)->error;
+}
+
+TEST_F(FakeHttpPictures, TheDecodedPixelsAreTheOnlyCopyFromDecoderToTexture) {
+  // Remembers where the decoder put the pixels.
+  struct Recording : ImageCodec {
+    explicit Recording(std::shared_ptr<ImageCodec> r) : real(std::move(r)) {}
+    bool decode(const std::string& bytes, Image& out, std::string& err) override {
+      const bool ok = real->decode(bytes, out, err);
+      at = out.rgba.data();
+      return ok;
+    }
+    bool decodeFile(const std::string& f, Image& out, std::string& err) override {
+      return real->decodeFile(f, out, err);
+    }
+    bool encodePNGFile(const Image& i, const std::string& f, std::string& err) override {
+      return real->encodePNGFile(i, f, err);
+    }
+    std::shared_ptr<ImageCodec> real;
+    const uint8_t* at = nullptr;
+  };
+  auto recording = std::make_shared<Recording>(codec);
+  w.setImageCodec(recording);
+  fake->answerFile("http://127.0.0.1/p.png", flatPng(*codec, dir / "p.png", 300, 200));
+  std::shared_ptr<Texture> texture;
+  Http::getImage(*owner, "http://127.0.0.1/p.png", [&texture](HttpImageResult r) {
+    texture = Texture::fromImage(std::move(r.image));
+  });
+  w.frame(1 / 60.f);
+  ASSERT_NE(texture, nullptr);
+  ASSERT_NE(recording->at, nullptr);
+  EXPECT_EQ(texture->rgba().data(), recording->at);
 }
 
 TEST_F(FakeHttp, PictureWithoutADecoderFails) {

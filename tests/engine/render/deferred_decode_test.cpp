@@ -208,6 +208,23 @@ TEST_F(DeferredDecode, DamagedOrCutFilesFailAtLoadWithoutADecode) {
   EXPECT_GT(c.b, c.g + 0.3f);
 }
 
+TEST_F(DeferredDecode, PicturesOverTheRenderersSideLimitAreRefusedAtLoadWithFileAndPlace) {
+  // Small files (one colour compresses well) whose pictures the renderers cannot draw.
+  writePNG("art/wide.png", Image{4097, 2, std::vector<uint8_t>(4097u * 2 * 4, 90)});
+  writePNG("art/edge.png", Image{4096, 2, std::vector<uint8_t>(4096u * 2 * 4, 90)});
+  std::string err;
+  EXPECT_EQ(assetsOf(w).get<Texture>(w, "art/wide.png", err), nullptr);
+  EXPECT_EQ(err, "picture '" + (root / "art/wide.png").string() +
+                     "' is 4097 x 2 pixels, larger than the renderer's limit of 4096 a side");
+  const std::string errors = build(R"({"objects": [{"name": "h", "components":
+      [{"type": "SpriteRenderer", "sprite": "art/wide.png"}]}]})");
+  EXPECT_NE(errors.find("test.json: objects[0].components[0].sprite"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("larger than the renderer's limit of 4096"), std::string::npos) << errors;
+  EXPECT_EQ(w.find("h"), nullptr);
+  EXPECT_NE(assetsOf(w).get<Texture>(w, "art/edge.png", err), nullptr) << err;
+  EXPECT_EQ(counting->decodes, 0);  // refused on its header
+}
+
 TEST_F(DeferredDecode, APictureOnlyTheDecoderRefusesIsLoggedOnceAndDrawnAsAPlaceholder) {
   counting->refuse = true;
   ASSERT_EQ(build(R"({"objects": [

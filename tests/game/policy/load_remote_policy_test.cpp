@@ -1,5 +1,10 @@
 #include "game/policy/load_remote_policy.h"
 
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "engine/core/log_text.h"
 #include "engine/render/sprite.h"
 #include "game/promotion/app_in_app_getter.h"
 #include "game/promotion/load_ads_in_app.h"
@@ -271,6 +276,102 @@ TEST_F(RemotePolicyTest, EachRecordFailsAloneAndStartingOfflineKeepsTheDefaults)
   EXPECT_EQ(applied(), std::make_tuple(2, 5, 2, Off, PolicyOn));
   EXPECT_EQ(catalogue().LengthZoneAC + catalogue().LengthZoneACEnd + catalogue().LengthZoneB, 0);
   EXPECT_FALSE(TestConnect::IsConnected(w()));
+}
+
+TEST_F(RemotePolicyTest, EveryFailedRecordDownloadLogsOneLineWithItsReason) {
+  struct Case {
+    const char* what;
+    std::function<void(FakeHttpTransport&, const std::string&)> answer;
+    std::string reason;
+  } cases[] = {
+      {"refused", [](FakeHttpTransport& f, const std::string& u) { f.answerError(u, "refused"); },
+       "refused"},
+      {"a server error",
+       [](FakeHttpTransport& f, const std::string& u) { f.answerStatus(u, 500, "oops"); },
+       "HTTP 500"},
+      {"a body over the cap",
+       [](FakeHttpTransport& f, const std::string& u) { f.answerText(u, std::string(300, 'x')); },
+       "body larger than 200 bytes"},
+      {"no answer in time",
+       [](FakeHttpTransport& f, const std::string& u) { f.answerText(u, mainRecord(), 60); },
+       "timed out"},
+      {"a refused redirect, in the transport's words",
+       [](FakeHttpTransport& f, const std::string& u) {
+         f.answerError(u, "address 169.254.169.254 is link-local: never connected to\r\nX: 1");
+       },
+       "address 169.254.169.254 is link-local: never connected to\\r\\nX: 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    w().config().set("http.maxTextBytes", 200);
+    w().config().set("http.timeout", 2);
+    c.answer(fake(), kMain);
+    c.answer(fake(), kEnd);
+    build(kPublisherScene);
+    stepSeconds(5.5f);
+    EXPECT_EQ(loggedStarting("main record: "), 1);
+    EXPECT_EQ(loggedStarting("end record: "), 1);
+    for (const char* record : {"main record: ", "end record: "}) {
+      bool found = false;
+      for (auto& l : w().device().logLines())
+        if (l.rfind(record, 0) == 0) {
+          found = true;
+          EXPECT_NE(l.find(c.reason), std::string::npos) << l;
+        }
+      EXPECT_TRUE(found) << record;
+    }
+    EXPECT_EQ(applied(), std::make_tuple(2, 5, 2, Off, PolicyOn));  // nothing applied
+  }
+}
+
+TEST_F(RemotePolicyTest, TheRecordIsLoggedAsOneShortEscapedLineAndBinaryBodiesNotAtAll) {
+  // A CR/LF in an item cannot forge a line of its own.
+  start(mainRecord("privacy=on\r\nX-Evil: 1"));
+  EXPECT_FALSE(logged("X-Evil: 1"));
+  EXPECT_TRUE(logged(logText(mainRecord("privacy=on\r\nX-Evil: 1"))));
+  EXPECT_EQ(logText(mainRecord("privacy=on\r\nX-Evil: 1")).find('\n'), std::string::npos);
+  EXPECT_EQ(policy().caseToUse, 1);  // the record is still applied as received
+  for (auto& l : w().device().logLines()) {
+    EXPECT_EQ(l.find_first_of(std::string("\r\n\0", 3)), std::string::npos) << l;
+  }
+  // A record of 1 MB shows its first 500 characters and its length.
+  SetUp();
+  const std::string big = mainRecord() + "|" + std::string(1000000, 'y');
+  w().config().set("http.maxTextBytes", 2000000);
+  start(big);
+  EXPECT_TRUE(logged(big.substr(0, 500) + "... (" + std::to_string(big.size()) + " bytes)"));
+  for (auto& l : w().device().logLines()) EXPECT_LT(l.size(), 1000u);
+  // Bodies that are not text: a NUL, a picture's bytes.
+  const std::string picture = [] {
+    std::ifstream in(kSite + "/sheets/zone_ac.png", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  for (const std::string& body :
+       {std::string("privacy=on\0|policy=off|case=1|t=7|show=3", 41), picture}) {
+    SetUp();
+    start(body);
+    EXPECT_TRUE(logged("main record: " + std::to_string(body.size()) +
+                       " bytes that are not text (not logged)"));
+    for (auto& l : w().device().logLines()) EXPECT_EQ(l.find("PNG"), std::string::npos) << l;
+  }
+}
+
+TEST_F(RemotePolicyTest, APictureOverTheBudgetFailsLikeAFailedDownloadWithOneLine) {
+  // The promotion picture (256 x 128: 128 KiB decoded) fits; the sheet (256 KiB) does not.
+  w().config().set("http.pictureBudget", 300000);
+  start(mainRecord());
+  step();
+  ASSERT_NE(pictures().mySprite, nullptr);
+  GameEntry e = AppInAppGetter::GetGame_ZoneAC(w());
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->GetLink(), "");  // as for a failed download
+  EXPECT_EQ(e->GetImage(), nullptr);
+  EXPECT_EQ(loggedStarting("zone AC sheet: "), 1);
+  EXPECT_TRUE(
+      logged("zone AC sheet: picture of 256x256 pixels needs 256 KiB decoded, over the budget for "
+             "downloaded pictures (293 KiB a run, 165 KiB left)"));
+  EXPECT_EQ(Http::of(w())->pictureBytes(), 256u * 128 * 4);
 }
 
 TEST_F(RemotePolicyTest, AFailedSheetPushesAnEntryWithNothingToShow) {

@@ -1,9 +1,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <png.h>
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -84,6 +86,74 @@ TEST_F(Codec, DecodesJPEGToOpaqueRGBA) {
   EXPECT_NEAR(back.rgba[1], 40, 4);
   EXPECT_NEAR(back.rgba[2], 90, 4);
   EXPECT_EQ(back.rgba[3], 255);
+}
+
+TEST_F(Codec, AJPEGWhoseDataEndsBeforeItsPictureFailsInsteadOfComingOutGrey) {
+  const std::string real = readAll(OVELSPIRE_SOURCE_ROOT "/tests/engine/net/data/blue_8x6.jpg");
+  // The same file with a frame header that claims 2048 x 2048: a few hundred bytes for
+  // 16 MiB of pixels, every row past the first few made up by the library.
+  std::string lying = real;
+  const size_t sof = lying.find("\xFF\xC0");
+  ASSERT_NE(sof, std::string::npos);
+  for (size_t at : {sof + 5, sof + 7}) {
+    lying[at] = '\x08';
+    lying[at + 1] = '\x00';
+  }
+  Image out;
+  std::string err;
+  EXPECT_FALSE(codec.decode(lying, out, err));
+  EXPECT_NE(err.find("cannot decode JPEG"), std::string::npos) << err;
+  EXPECT_TRUE(out.rgba.empty());
+  // Cut inside its scan, the end marker kept: the same.
+  const size_t scan = real.rfind("\xFF\xDA");
+  EXPECT_FALSE(codec.decode(real.substr(0, scan + 14) + "\xFF\xD9", out, err));
+  EXPECT_NE(err.find("premature end"), std::string::npos) << err;
+  // The whole file still decodes.
+  EXPECT_TRUE(codec.decode(real, out, err)) << err;
+}
+
+TEST_F(Codec, GreyAndPalettePNGsComeOutAsRGBA) {
+  // Written with libpng's own writer: a 3 x 2 grey picture and the same as a palette.
+  const uint8_t grey[6] = {0, 50, 100, 150, 200, 255};
+  png_image w;
+  std::memset(&w, 0, sizeof w);
+  w.version = PNG_IMAGE_VERSION;
+  w.width = 3;
+  w.height = 2;
+  w.format = PNG_FORMAT_GRAY;
+  png_alloc_size_t size = 0;
+  ASSERT_TRUE(png_image_write_get_memory_size(w, size, 0, grey, 0, nullptr));
+  std::string greyPng(size, '\0');
+  ASSERT_TRUE(png_image_write_to_memory(&w, greyPng.data(), &size, 0, grey, 0, nullptr));
+  greyPng.resize(size);
+  Image out;
+  std::string err;
+  ASSERT_TRUE(codec.decode(greyPng, out, err)) << err;
+  ASSERT_EQ(out.rgba.size(), 3u * 2 * 4);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(std::vector<uint8_t>(out.rgba.begin() + i * 4, out.rgba.begin() + i * 4 + 4),
+              (std::vector<uint8_t>{grey[i], grey[i], grey[i], 255}))
+        << i;
+
+  const uint8_t colours[3 * 4] = {255, 0, 0, 255, 0, 0, 255, 128, 0, 255, 0, 0};
+  const uint8_t index[6] = {0, 1, 2, 2, 1, 0};
+  std::memset(&w, 0, sizeof w);
+  w.version = PNG_IMAGE_VERSION;
+  w.width = 3;
+  w.height = 2;
+  w.format = PNG_FORMAT_RGBA_COLORMAP;
+  w.colormap_entries = 3;
+  size = 0;
+  ASSERT_TRUE(png_image_write_get_memory_size(w, size, 0, index, 0, colours));
+  std::string palettePng(size, '\0');
+  ASSERT_TRUE(png_image_write_to_memory(&w, palettePng.data(), &size, 0, index, 0, colours));
+  palettePng.resize(size);
+  ASSERT_TRUE(codec.decode(palettePng, out, err)) << err;
+  ASSERT_EQ(out.rgba.size(), 3u * 2 * 4);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(std::vector<uint8_t>(out.rgba.begin() + i * 4, out.rgba.begin() + i * 4 + 4),
+              std::vector<uint8_t>(colours + index[i] * 4, colours + index[i] * 4 + 4))
+        << i;
 }
 
 TEST_F(Codec, BrokenBytesGiveAReasonNotACrash) {

@@ -59,6 +59,17 @@ TEST(RecordCheck, EachKindOfBadItemIsNamedFirst) {
        "sheet=https://pub.example/s###2.png",
        "item 6 (zone AC sheet): '###' inside the value: the game requests the sheet "
        "'https://pub.example/s'"},
+      // Store ids are package names, checked with the game's own validStoreId.
+      {"an id that is no package name", "id=com.e", "id=..",
+       "item 7 (promotion picture's store id): '..' is not a store id"},
+      {"one of four ids starting with a digit", "ids=" + kIds, "ids=com.a,1com,com.c,com.d",
+       "item 5 (zone AC store ids): '1com' is not a store id"},
+      // Addresses the game never fetches, whatever its config says.
+      {"the metadata service", "pic=https://pub.example/p.png",
+       "pic=http://169.254.169.254/latest/meta-data/",
+       "item 8 (promotion picture): address 169.254.169.254 is link-local"},
+      {"user info", "sheet=https://pub.example/s.png", "sheet=https://user:pw@pub.example/s.png",
+       "item 6 (zone AC sheet): an address with user info"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -98,6 +109,23 @@ TEST(RecordCheck, AHashMarkTripletInTheEndRecordsZoneIsNamed) {
             "'http://x/s'");
 }
 
+TEST(RecordCheck, StoreIdsTheGameRefusesAreProblemsAndLocalAddressesAreNamed) {
+  for (const char* id : {"..", ".com", "com..x", "1com", "_._", "com"}) {
+    std::string text = kMain;
+    text.replace(text.find("id=com.e"), 8, std::string("id=") + id);
+    record::Report r = record::check(text, Kind::Main);
+    ASSERT_FALSE(r.ok()) << id;
+    EXPECT_NE(r.problems.front().find("is not a store id"), std::string::npos)
+        << r.problems.front();
+  }
+  // The sample server's addresses are fine for config/local.json; the report says so.
+  std::string local = kMain;
+  local.replace(local.find("https://pub.example/s.png"), 25, "http://127.0.0.1:8089/s.png");
+  record::Report r = record::check(local, Kind::Main);
+  EXPECT_TRUE(r.ok()) << r.problems.front();
+  EXPECT_TRUE(mentions(r, "never by the shipped game"));
+}
+
 TEST(RecordCheck, ItemsAfterAStopAreListedAsNotApplied) {
   record::Report r =
       record::check("p=on|q=on|case=1|t=x|s=2|ids=a|s=http://h/s|i=b|p=http://h/p", Kind::Main);
@@ -129,6 +157,8 @@ TEST(RecordCheck, FeedDocuments) {
       {feed("com.a,com.b,com.c", "https://pub.example/b.png"), "store ids: 3 ids"},
       {feed(kIds, "NONE"), "sheet: \"NONE\""},
       {feed(kIds, "ftp://pub.example/b.png"), "sheet: not an http or https address"},
+      {feed("com.a,com.b,_._,com.d", "https://pub.example/b.png"), "id 2: '_._' is not a store id"},
+      {feed(kIds, "http://[fe80::1]/b.png"), "sheet: address fe80::1 is link-local"},
       {"<promotion><ids>" + kIds + "</ids></promotion>", "document: no top-level node 1"},
       {"<?xml version=\"1.0\"?><!DOCTYPE p><p><i>a</i></p>", "document: refused: a DOCTYPE"},
       {feed(kIds, std::string(1000, 'x')), "document: 1102 characters"},
