@@ -8,13 +8,10 @@ namespace {
 ov::SdlImageCodec* codec = nullptr;
 }
 
-// SDL keeps its error text in storage it allocates once per thread, on the first error; one
-// failed decode here makes that happen before the leak checks of the first input.
+// The decoders (libpng, libjpeg) keep nothing between calls: no warm-up is needed before the
+// leak checks of the first input.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   codec = new ov::SdlImageCodec;
-  ov::Image out;
-  std::string err;
-  codec->decode(std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x01\x00\x01", 11), out, err);
   return 0;
 }
 
