@@ -174,8 +174,7 @@ int main() {
       {"/t/hang", 1000, 1, 10, 0, "", "no answer within the connect time limit", true},
       {"http://169.254.169.254/latest/meta-data/", 1000, 10, 10, 0, "",
        "address 169.254.169.254 is link-local"},
-      {"http://0x7f.1/t/small", 1000, 10, 10, 0, "", "address 127.0.0.1 is loopback", false,
-       false},
+      {"http://0x7f.1/t/small", 1000, 10, 10, 0, "", "address 127.0.0.1 is loopback", false, false},
       {"http://user:secret@127.0.0.1/t/small", 1000, 10, 10, 0, "", "an address with user info"},
   };
   const std::string origin = emscripten_run_script_string("location.origin");
