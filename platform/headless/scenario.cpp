@@ -102,6 +102,7 @@ void ScenarioRunner::step(int frames) {
     ++framesRun_;
     world_.frame(kHeadlessFrame);
     world_.input().pointerDown = world_.input().pointerUp = world_.input().backDown = false;
+    if (frameHook_) frameHook_();
   }
 }
 

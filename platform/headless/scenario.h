@@ -36,6 +36,8 @@ class ScenarioRunner {
   void setFrameLimit(long frames) { frameLimit_ = frames; }
   // No "passed"/"FAILED" line on stderr.
   void setQuiet(bool quiet) { quiet_ = quiet; }
+  // Called after every frame the script steps (a window test draws each one there).
+  void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
 
  private:
   using Args = std::vector<std::string>;
@@ -75,6 +77,7 @@ class ScenarioRunner {
   long frameLimit_ = -1;                        // see setFrameLimit
   long framesRun_ = 0;                          // frames stepped so far
   bool quiet_ = false;
+  std::function<void()> frameHook_;
 };
 
 // Splits a line into words; "double quotes" keep spaces; # starts a comment outside quotes.

@@ -74,12 +74,14 @@ bool FrontEnd::create(const WindowOptions& o, std::string& err) {
   if (!o.vsync) info_.flags &= ~static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC);
   textures_ =
       std::make_unique<TextureCache>(renderer_, [this](const std::string& l) { world_.log(l); });
+  canvas_ = std::make_unique<FrameCanvas>(renderer_, !softwareRenderer());
   if (o.sound) mixer_ = std::make_unique<Mixer>([this](const std::string& l) { world_.log(l); });
   return true;
 }
 
 FrontEnd::~FrontEnd() {
   mixer_.reset();
+  canvas_.reset();
   textures_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -104,6 +106,11 @@ bool FrontEnd::pollEvents() {
     if (e.type == SDL_QUIT ||
         (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
       open = false;
+    } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+      canvas_->exposed();
+    } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+      canvas_->invalidate();
+      canvas_->exposed();
     } else if (isBackKey(e)) {
       in.backDown = true;
     } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
@@ -132,6 +139,8 @@ void FrontEnd::mix() {
 }
 
 void FrontEnd::draw() {
+  // The textures the last frame replaced go now: until here its list could still be drawn.
+  textures_->endFrame();
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   // A new output size (resize, full screen) gets a viewport of the whole output again, and
@@ -144,15 +153,17 @@ void FrontEnd::draw() {
   }
   drawFit_ = fitView(world_, static_cast<float>(w), static_cast<float>(h));
   clip_ = clipOf(drawFit_.box);
-  drawn_ = drawScene(renderer_, *textures_, world_, drawFit_, clip_, w, h, record_);
+  const bool software = softwareRenderer();
+  buildFrame(*textures_, world_, drawFit_, clip_, w, h,
+             layoutAds(Ads::testNetwork(world_), drawFit_.box), !software, frame_, record_);
   record_ = nullptr;
-  drawAds(renderer_, layoutAds(Ads::testNetwork(world_), drawFit_.box));
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  drawn_ = static_cast<int>(frame_.items.size());
+  canvas_->update(frame_);
   if (++frames_ % 60 == 0) textures_->prune();
 }
 
 void FrontEnd::present() {
-  SDL_RenderPresent(renderer_);
+  canvas_->present();
 }
 
 bool FrontEnd::frame(float dt) {
@@ -165,20 +176,7 @@ bool FrontEnd::frame(float dt) {
 }
 
 bool FrontEnd::readPixels(Image& out, std::string& err) {
-  int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
-    err = std::string("no picture to read: ") + SDL_GetError();
-    return false;
-  }
-  out.width = w;
-  out.height = h;
-  out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) !=
-      0) {
-    err = std::string("cannot read the window: ") + SDL_GetError();
-    return false;
-  }
-  return true;
+  return canvas_->read(out, err);
 }
 
 bool FrontEnd::saveScreenshot(const std::string& file, std::string& err) {

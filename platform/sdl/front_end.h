@@ -11,6 +11,11 @@
 // background over the whole view (scene_drawer.h); the sprites are drawn clipped to the view, and
 // the test ad network's adverts go over them (ad_overlay.h).
 //
+// Drawing keeps the window's picture in a target of its own and draws only what changed
+// since the last frame; a frame where nothing changed draws and presents nothing
+// (frame_canvas.h). Pictures are drawn cut to their visible texels (scene_drawer.h), except
+// with the software renderer.
+//
 // Events: closing the window ends the run (pollEvents returns false), F11 toggles full
 // screen (and back: the window gets its earlier size and the renderer a viewport of the whole
 // window again, whatever the video driver did), Escape and AC_BACK are the back key, the primary
@@ -27,6 +32,7 @@
 
 #include "engine/core/image.h"
 #include "platform/sdl/ad_overlay.h"
+#include "platform/sdl/frame_canvas.h"
 #include "platform/sdl/mixer.h"
 #include "platform/sdl/pointer_input.h"
 #include "platform/sdl/scene_drawer.h"
@@ -65,13 +71,16 @@ class FrontEnd {
   bool pollEvents();
   // Hands AudioSystem's voices and pause to the mixer.
   void mix();
-  // Draws the frame into the back buffer (shown by present()).
+  // Brings the window's picture up to the world's state, drawing only where it changed
+  // (shown by present()).
   void draw();
+  // Shows the picture when it changed since the last present (or the window was exposed).
   void present();
   // pollEvents, World::frame(dt), mix, draw, present; false when the window was closed.
   bool frame(float dt);
 
-  // The pixels drawn by the last draw(), before present(): the whole window at drawable size.
+  // The picture of the last draw(), before or after present(): the whole window at drawable
+  // size.
   bool readPixels(Image& out, std::string& err);
   // Writes them as a PNG file.
   bool saveScreenshot(const std::string& file, std::string& err);
@@ -92,8 +101,11 @@ class FrontEnd {
   // The view in drawable pixels as last drawn, and in window coordinates as last polled.
   const ViewFit& drawFit() const { return drawFit_; }
   const ViewFit& pointerFit() const { return pointerFit_; }
-  // Pictures drawn by the last draw().
+  // Pictures in the last draw()'s frame (what a whole redraw draws).
   int lastDrawn() const { return drawn_; }
+  // The last draw()'s frame as a list, and the canvas that keeps the window's picture.
+  const FrameList& frameList() const { return frame_; }
+  const FrameCanvas& canvas() const { return *canvas_; }
   // The next draw() adds every picture it draws to `out` (frame_record.h).
   void recordNextDraw(std::vector<DrawnPicture>* out) { record_ = out; }
   // The letterbox clip of the last draw(), in drawable pixels.
@@ -111,6 +123,8 @@ class FrontEnd {
   SDL_Renderer* renderer_ = nullptr;
   SDL_RendererInfo info_{};
   std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<FrameCanvas> canvas_;
+  FrameList frame_;
   std::unique_ptr<Mixer> mixer_;
   PointerSource pointerSource_;
   PointerState pointerState_;

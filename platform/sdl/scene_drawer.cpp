@@ -37,50 +37,123 @@ SDL_Rect sourceRect(const Sprite& sprite, const Texture& texture) {
   return {s.x, s.y, s.w, s.h};
 }
 
-// Draws one picture; false when nothing was drawn. An opaque texture at full alpha is copied
-// without blending (the same pixels). With `hidden` it is only added to the record. `steady`:
-// a sprite (whose size seldom changes), not a particle.
-bool drawPicture(SDL_Renderer* renderer, TextureCache& textures,
-                 const std::shared_ptr<Texture>& texture, const Sprite& sprite,
-                 const std::array<Vec3, 4>& corners, Color color, const ViewFit& fit,
-                 std::vector<DrawnPicture>* record, bool hidden, bool steady) {
-  if (!texture || !(color.a > 0)) return false;
-  const SDL_Rect src = sourceRect(sprite, *texture);
-  if (src.w <= 0 || src.h <= 0) return false;
-  Placement p;
-  if (!placeCorners(corners, fit, p)) return false;
-  bool opaque = false;
-  SDL_Texture* gpu = textures.get(texture, opaque);
-  if (!gpu) return false;
-  const Uint8 r = channel(color.r), g = channel(color.g), b = channel(color.b),
-              a = channel(color.a);
-  if (hidden) {
-    if (record) record->push_back({texture, src, p, r, g, b, a});
-    return false;
+// Intersection of two rectangles (w or h 0 when they do not meet).
+SDL_Rect meet(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect r{};
+  if (!SDL_IntersectRect(&a, &b, &r)) return {0, 0, 0, 0};
+  return r;
+}
+
+// The window pixels a copy of `to` turned by `angle` degrees about `center` (relative to `to`)
+// can touch: the box around its four corners, widened by a pixel each side for rounding.
+SDL_Rect boundsOf(const SDL_FRect& to, double angle, SDL_FPoint center) {
+  const double cx = to.x + center.x, cy = to.y + center.y;
+  double minX = to.x, maxX = to.x + to.w, minY = to.y, maxY = to.y + to.h;
+  if (angle != 0) {
+    // SDL's own turn: x' = c x - s y, y' = s x + c y about the centre.
+    const double a = angle / kDegrees, c = std::cos(a), s = std::sin(a);
+    const double xs[2] = {to.x - cx, to.x + to.w - cx}, ys[2] = {to.y - cy, to.y + to.h - cy};
+    minX = minY = 1e30;
+    maxX = maxY = -1e30;
+    for (double x : xs)
+      for (double y : ys) {
+        const double px = c * x - s * y + cx, py = s * x + c * y + cy;
+        minX = std::min(minX, px);
+        maxX = std::max(maxX, px);
+        minY = std::min(minY, py);
+        maxY = std::max(maxY, py);
+      }
   }
+  auto whole = [](double v) { return static_cast<int>(std::clamp(v, -1e8, 1e8)); };
+  const int x0 = whole(std::floor(minX)) - 1, y0 = whole(std::floor(minY)) - 1;
+  const int x1 = whole(std::ceil(maxX)) + 1, y1 = whole(std::ceil(maxY)) + 1;
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Cuts the copy of `from` into `to` down to the part of `from` inside `visible`, keeping its
+// placement: the same texels land on the same pixels, turned about the same point. False when
+// nothing of `from` is visible.
+bool cutToVisible(DrawItem& item, const SDL_Rect& visible) {
+  const SDL_Rect c = meet(item.from, visible);
+  if (c.w <= 0 || c.h <= 0) return false;
+  if (c.x == item.from.x && c.y == item.from.y && c.w == item.from.w && c.h == item.from.h)
+    return true;
+  const SDL_Rect& f = item.from;
+  const float kx = item.to.w / f.w, ky = item.to.h / f.h;
+  // Mirrored, the source's top row lands at the bottom of the destination.
+  const int rowsAbove = item.flip == SDL_FLIP_VERTICAL ? f.y + f.h - (c.y + c.h) : c.y - f.y;
+  const SDL_FRect to{item.to.x + (c.x - f.x) * kx, item.to.y + rowsAbove * ky, c.w * kx, c.h * ky};
+  item.center = {item.to.x + item.center.x - to.x, item.to.y + item.center.y - to.y};
+  item.from = c;
+  item.to = to;
+  return true;
+}
+
+// What buildFrame works with.
+struct Builder {
+  TextureCache& textures;
+  const ViewFit& fit;
+  SDL_Rect clip;
+  bool crop;
+  FrameList& out;
+  std::vector<DrawnPicture>* record;
+};
+
+// Adds one picture: to the record always (when there is one), to the frame unless `hidden`.
+// An opaque texture at full alpha is copied without blending (the same pixels). `steady`: a
+// sprite (whose size seldom changes), not a particle.
+void addPicture(Builder& b, const std::shared_ptr<Texture>& texture, const Sprite& sprite,
+                const std::array<Vec3, 4>& corners, Color color, bool hidden, bool steady) {
+  if (!texture || !(color.a > 0)) return;
+  const SDL_Rect src = sourceRect(sprite, *texture);
+  if (src.w <= 0 || src.h <= 0) return;
+  Placement p;
+  if (!placeCorners(corners, b.fit, p)) return;
+  const TextureCache::View view = b.textures.view(texture);
+  if (!view.gpu) return;
+  const Uint8 r = channel(color.r), g = channel(color.g), bl = channel(color.b),
+              a = channel(color.a);
+  if (b.record) b.record->push_back({texture, src, p, r, g, bl, a});
+  if (hidden) return;
+  DrawItem item;
+  item.gpu = view.gpu;
+  item.serial = view.serial;
+  item.revision = view.revision;
+  item.from = src;
+  item.to = p.dst;
+  item.angle = p.angle;
+  item.flip = p.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+  SDL_Rect visible{view.visX, view.visY, view.visW, view.visH};
   // In a window not at the view's own size, an upright whole picture drawn at another size
   // than its own: its copy at the window's scale, 1:1 on whole pixels, when the cache has one.
   // (At the view's own size every picture is drawn as before, pixel for pixel.)
-  SDL_Rect from = src;
-  SDL_FRect to = p.dst;
+  const ViewFit& fit = b.fit;
   if (steady && p.angle == 0 && !p.mirrored && fit.box.w != fit.viewWidth && src.x == 0 &&
       src.y == 0 && src.w == texture->width() && src.h == texture->height()) {
     SDL_Rect at{};
-    if (std::lround(p.dst.w) != src.w || std::lround(p.dst.h) != src.h)
-      if (SDL_Texture* copy = textures.scaled(texture, p.dst, at)) {
-        gpu = copy;
-        from = {0, 0, at.w, at.h};
-        to = {static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.w),
-              static_cast<float>(at.h)};
+    if (std::lround(p.dst.w) != src.w || std::lround(p.dst.h) != src.h) {
+      const TextureCache::View copy = b.textures.scaledView(texture, p.dst, at);
+      if (copy.gpu) {
+        item.gpu = copy.gpu;
+        item.serial = copy.serial;
+        item.revision = 0;
+        item.from = {0, 0, at.w, at.h};
+        item.to = {static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.w),
+                   static_cast<float>(at.h)};
+        visible = {copy.visX, copy.visY, copy.visW, copy.visH};
       }
+    }
   }
-  SDL_SetTextureColorMod(gpu, r, g, b);
-  SDL_SetTextureAlphaMod(gpu, a);
-  SDL_SetTextureBlendMode(gpu, opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  const bool ok = SDL_RenderCopyExF(renderer, gpu, &from, &to, p.angle, nullptr,
-                                    p.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE) == 0;
-  if (ok && record) record->push_back({texture, src, p, r, g, b, a});
-  return ok;
+  item.center = {item.to.w / 2, item.to.h / 2};
+  item.r = r;
+  item.g = g;
+  item.b = bl;
+  item.a = a;
+  item.blend = view.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (b.crop && !cutToVisible(item, visible)) return;
+  item.bounds = meet(boundsOf(item.to, item.angle, item.center), b.clip);
+  if (item.bounds.w <= 0 || item.bounds.h <= 0) return;
+  b.out.items.push_back(item);
 }
 
 // A sprite that hides the whole view: opaque, at full alpha, upright and unmirrored, its
@@ -135,13 +208,9 @@ SDL_Color meanColour(const Cover& c, int x, int y, int w, int h) {
 
 // The bars beside the view take the colour of the cover's edge: the mean of its outermost
 // column (or row) of texels inside the view.
-void drawBars(SDL_Renderer* renderer, const Cover& c, const SDL_Rect& clip, int width, int height) {
-  auto fill = [&](const SDL_Rect& bar, SDL_Color colour) {
-    if (bar.w <= 0 || bar.h <= 0) return;
-    SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, 255);
-    SDL_RenderFillRect(renderer, &bar);
-  };
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+Backdrop backdropOf(const Cover& c, const SDL_Rect& clip, int width, int height) {
+  Backdrop out;
+  out.covered = true;
   const int right = clip.x + clip.w, bottom = clip.y + clip.h;
   // The texels under the view's outermost columns and rows.
   const int c0 = texelAt(clip.x + 0.5f, c.dst.x, c.dst.w, c.src.x, c.src.w);
@@ -149,23 +218,26 @@ void drawBars(SDL_Renderer* renderer, const Cover& c, const SDL_Rect& clip, int 
   const int r0 = texelAt(clip.y + 0.5f, c.dst.y, c.dst.h, c.src.y, c.src.h);
   const int r1 = texelAt(bottom - 0.5f, c.dst.y, c.dst.h, c.src.y, c.src.h);
   if (clip.x > 0 || right < width) {
-    fill({0, 0, clip.x, height}, meanColour(c, c0, r0, 1, r1 - r0 + 1));
-    fill({right, 0, width - right, height}, meanColour(c, c1, r0, 1, r1 - r0 + 1));
+    out.bars[0] = {0, 0, clip.x, height};
+    out.colours[0] = meanColour(c, c0, r0, 1, r1 - r0 + 1);
+    out.bars[1] = {right, 0, width - right, height};
+    out.colours[1] = meanColour(c, c1, r0, 1, r1 - r0 + 1);
   }
   if (clip.y > 0 || bottom < height) {
-    fill({clip.x, 0, clip.w, clip.y}, meanColour(c, c0, r0, c1 - c0 + 1, 1));
-    fill({clip.x, bottom, clip.w, height - bottom}, meanColour(c, c0, r1, c1 - c0 + 1, 1));
+    out.bars[2] = {clip.x, 0, clip.w, clip.y};
+    out.colours[2] = meanColour(c, c0, r0, c1 - c0 + 1, 1);
+    out.bars[3] = {clip.x, bottom, clip.w, height - bottom};
+    out.colours[3] = meanColour(c, c0, r1, c1 - c0 + 1, 1);
   }
+  return out;
 }
 
-int drawParticles(SDL_Renderer* renderer, TextureCache& textures, const ParticleEmitter& e,
-                  const ViewFit& fit, std::vector<DrawnPicture>* record, bool hidden) {
-  if (!e.sprite || e.particles().empty()) return 0;
+void addParticles(Builder& b, const ParticleEmitter& e, bool hidden) {
+  if (!e.sprite || e.particles().empty()) return;
   const Sprite& sprite = *e.sprite;
   const float side = std::max(sprite.worldWidth(), sprite.worldHeight());
-  if (!(side > 0)) return 0;
+  if (!(side > 0)) return;
   const WorldRect local = sprite.localRect();
-  int drawn = 0;
   for (const Particle& p : e.particles()) {
     const float k = p.size / side;
     auto at = [&](float x, float y) {
@@ -176,10 +248,8 @@ int drawParticles(SDL_Renderer* renderer, TextureCache& textures, const Particle
                                          at(local.left, local.top)};
     Color c = e.color;
     c.a *= p.alpha;
-    drawn += drawPicture(renderer, textures, sprite.texture(), sprite, corners, c, fit, record,
-                         hidden, false);
+    addPicture(b, sprite.texture(), sprite, corners, c, hidden, false);
   }
-  return drawn;
 }
 
 std::vector<Item> drawOrder(World& world) {
@@ -215,8 +285,44 @@ bool placeCorners(const std::array<Vec3, 4>& corners, const ViewFit& fit, Placem
   return true;
 }
 
-int drawScene(SDL_Renderer* renderer, TextureCache& textures, World& world, const ViewFit& fit,
-              const SDL_Rect& clip, int width, int height, std::vector<DrawnPicture>* record) {
+bool DrawItem::operator==(const DrawItem& o) const {
+  return gpu == o.gpu && serial == o.serial && revision == o.revision && from.x == o.from.x &&
+         from.y == o.from.y && from.w == o.from.w && from.h == o.from.h && to.x == o.to.x &&
+         to.y == o.to.y && to.w == o.to.w && to.h == o.to.h && angle == o.angle &&
+         center.x == o.center.x && center.y == o.center.y && flip == o.flip && r == o.r &&
+         g == o.g && b == o.b && a == o.a && blend == o.blend;
+}
+
+bool Backdrop::operator==(const Backdrop& o) const {
+  if (covered != o.covered) return false;
+  for (int i = 0; i < 4; ++i) {
+    const SDL_Rect &x = bars[i], &y = o.bars[i];
+    const SDL_Color &c = colours[i], &d = o.colours[i];
+    if (x.x != y.x || x.y != y.y || x.w != y.w || x.h != y.h || c.r != d.r || c.g != d.g ||
+        c.b != d.b)
+      return false;
+  }
+  return true;
+}
+
+bool sameAds(const AdLayout& a, const AdLayout& b) {
+  auto same = [](const WindowBox& x, const WindowBox& y) {
+    return x.x == y.x && x.y == y.y && x.w == y.w && x.h == y.h;
+  };
+  return a.banner == b.banner && a.interstitial == b.interstitial &&
+         (!a.banner || same(a.bannerBox, b.bannerBox)) &&
+         (!a.interstitial || (same(a.closeButton, b.closeButton) && same(a.view, b.view)));
+}
+
+void buildFrame(TextureCache& textures, World& world, const ViewFit& fit, const SDL_Rect& clip,
+                int width, int height, const AdLayout& ads, bool crop, FrameList& out,
+                std::vector<DrawnPicture>* record) {
+  out.width = width;
+  out.height = height;
+  out.clip = clip;
+  out.items.clear();
+  out.ads = ads;
+  out.valid = true;
   const std::vector<Item> items = drawOrder(world);
   // The last sprite that hides the whole view: nothing under it is drawn.
   size_t first = 0;
@@ -229,27 +335,54 @@ int drawScene(SDL_Renderer* renderer, TextureCache& textures, World& world, cons
       break;
     }
   }
-  SDL_RenderSetClipRect(renderer, nullptr);
-  if (covered) {
-    drawBars(renderer, cover, clip, width, height);
-  } else {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-  }
-  SDL_RenderSetClipRect(renderer, &clip);
-  int drawn = 0;
+  out.backdrop = covered ? backdropOf(cover, clip, width, height) : Backdrop{};
+  Builder b{textures, fit, clip, crop, out, record};
   // With a record, the hidden pictures go into it too (a naive drawing would draw them).
   for (size_t i = record ? 0 : first; i < items.size(); ++i) {
     const Item& item = items[i];
     const bool hidden = i < first;
     if (item.emitter) {
-      drawn += drawParticles(renderer, textures, *item.emitter, fit, record, hidden);
+      addParticles(b, *item.emitter, hidden);
       continue;
     }
     const SpriteRenderer& r = *item.renderer;
-    drawn += drawPicture(renderer, textures, r.materialTexture(), *r.sprite, r.corners(), r.color,
-                         fit, record, hidden, true);
+    addPicture(b, r.materialTexture(), *r.sprite, r.corners(), r.color, hidden, true);
   }
+}
+
+int drawFrameArea(SDL_Renderer* renderer, const FrameList& frame, const SDL_Rect& area) {
+  const SDL_Rect a = meet(area, {0, 0, frame.width, frame.height});
+  if (a.w <= 0 || a.h <= 0) return 0;
+  // An empty clip rectangle would turn clipping off: every rectangle set here has an area.
+  SDL_RenderSetClipRect(renderer, &a);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  if (frame.backdrop.covered) {
+    for (int i = 0; i < 4; ++i) {
+      const SDL_Rect& bar = frame.backdrop.bars[i];
+      if (bar.w <= 0 || bar.h <= 0) continue;
+      const SDL_Color c = frame.backdrop.colours[i];
+      SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
+      SDL_RenderFillRect(renderer, &bar);
+    }
+  } else {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer, &a);
+  }
+  const SDL_Rect view = meet(a, frame.clip);
+  int drawn = 0;
+  if (view.w > 0 && view.h > 0) {
+    SDL_RenderSetClipRect(renderer, &view);
+    for (const DrawItem& it : frame.items) {
+      if (!SDL_HasIntersection(&it.bounds, &view)) continue;
+      SDL_SetTextureColorMod(it.gpu, it.r, it.g, it.b);
+      SDL_SetTextureAlphaMod(it.gpu, it.a);
+      SDL_SetTextureBlendMode(it.gpu, it.blend);
+      if (SDL_RenderCopyExF(renderer, it.gpu, &it.from, &it.to, it.angle, &it.center, it.flip) == 0)
+        ++drawn;
+    }
+    drawAds(renderer, frame.ads);
+  }
+  SDL_RenderSetClipRect(renderer, nullptr);
   return drawn;
 }
 

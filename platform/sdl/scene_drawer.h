@@ -1,4 +1,5 @@
-// Drawing the game's sprites and particles with SDL's renderer.
+// Drawing the game's sprites and particles with SDL's renderer, in two steps: a frame's list
+// of pictures (buildFrame), then any rectangle of it drawn (drawFrameArea).
 //
 // Every active, enabled sprite renderer of drawList() and every live particle of the FxSystem's
 // emitters is drawn back to front in one order: sorting layer, then sorting order, then z
@@ -12,6 +13,14 @@
 // alpha blending; an opaque texture (texture_cache.h) at full alpha is copied without
 // blending, which gives the same pixels for less work.
 //
+// Only the visible part of a picture is drawn: its source rectangle is cut to the texels that
+// are not fully transparent (TextureCache::visibleRect, which keeps one texel around them for
+// the linear filter) and its destination to the matching part of the same placement, rotated
+// about the same centre; a picture with no visible texel in its rectangle is not drawn at all.
+// Fully transparent texels leave the pixels under them as they are, so the frame is the same.
+// (The software renderer rounds a stretched copy's size to whole pixels, so there a cut
+// picture would sample differently: with `crop` false pictures are drawn whole.)
+//
 // What an opaque picture hides is not drawn: the last sprite in the order that is opaque, at
 // full alpha, upright, unmirrored and over the whole view (a background) is where drawing
 // starts, and the window is not cleared first. The bars beside the view then take the colour
@@ -20,20 +29,28 @@
 // when set, is drawn instead of the sprite's texture, with the sprite's rectangle cut from it
 // (clipped to it). A particle is its emitter's sprite, scaled so that its larger side is the
 // particle's size, turned by the particle's rotation and faded by the particle's alpha times the
-// emitter colour's alpha.
+// emitter colour's alpha. The test ad network's adverts go over everything (ad_overlay.h).
 //
-// Costs: O(n log n) in sprites and emitters for the order, a backward pass for the covering
-// sprite (a placement per sprite until it is found), then one SDL call per sprite or particle
-// drawn, up to four for the bars, and the uploads of changed textures (TextureCache).
+// A frame's list holds everything that decides its pixels (the SDL texture and its contents'
+// revision, rectangles, angle, centre, mirror, tint, blending; the backdrop; the adverts), so
+// two lists that compare equal draw the same pixels, and frame_damage.h finds where two
+// frames differ from their lists alone.
+//
+// Costs: buildFrame is O(n log n) in sprites and emitters for the order, a backward pass for
+// the covering sprite (a placement per sprite until it is found), a placement per picture and
+// the uploads of changed textures (TextureCache); drawFrameArea is one SDL call per picture
+// whose bounds meet the area, up to four for the bars and a handful for the adverts.
 #pragma once
 
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "platform/sdl/ad_overlay.h"
 #include "platform/sdl/viewport.h"
 
 namespace ov {
@@ -54,7 +71,8 @@ struct Placement {
 // area. Corners that are not a rectangle (a skewing parent) give the nearest rectangle.
 bool placeCorners(const std::array<Vec3, 4>& corners, const ViewFit& fit, Placement& out);
 
-// One picture as drawn, for a record of a frame (the floor benchmark draws the same).
+// One picture as drawn, for a record of a frame (the floor benchmark draws the same): the
+// whole source rectangle at its whole placement, as a naive drawing would draw it.
 struct DrawnPicture {
   std::shared_ptr<Texture> texture;
   SDL_Rect src{};                            // rows from the top of the texture's pixels
@@ -62,11 +80,55 @@ struct DrawnPicture {
   Uint8 r = 255, g = 255, b = 255, a = 255;  // colour and alpha modulation
 };
 
-// Draws the whole output of width x height pixels: the bars outside `clip` (the letterbox of
-// `fit`), then every sprite and particle of `world` clipped to it, and leaves `clip` set.
-// Returns the number of pictures drawn; each one is added to `record` when that is given.
-int drawScene(SDL_Renderer* renderer, TextureCache& textures, World& world, const ViewFit& fit,
-              const SDL_Rect& clip, int width, int height,
-              std::vector<DrawnPicture>* record = nullptr);
+// One SDL_RenderCopyExF of a frame, with everything that decides its pixels.
+struct DrawItem {
+  SDL_Texture* gpu = nullptr;
+  uint64_t serial = 0;    // TextureCache's number of that SDL texture (never reused)
+  uint64_t revision = 0;  // its contents' revision
+  SDL_Rect from{};        // source rectangle
+  SDL_FRect to{};         // destination before rotation
+  double angle = 0;
+  SDL_FPoint center{};  // of the rotation, relative to `to`
+  SDL_RendererFlip flip = SDL_FLIP_NONE;
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_Rect bounds{};  // the window pixels it can touch (the clip applied)
+
+  // Equal items draw equal pixels (bounds follow from the rest).
+  bool operator==(const DrawItem& o) const;
+};
+
+// What lies under the pictures: black, or bars in the colours of the covering sprite's edge.
+struct Backdrop {
+  bool covered = false;
+  SDL_Rect bars[4]{};  // left, right, top, bottom (empty when absent)
+  SDL_Color colours[4]{};
+  bool operator==(const Backdrop& o) const;
+};
+
+// A whole frame as a list.
+struct FrameList {
+  int width = 0, height = 0;  // the output in pixels
+  SDL_Rect clip{};            // the letterboxed view; pictures are clipped to it
+  Backdrop backdrop;
+  std::vector<DrawItem> items;  // back to front
+  AdLayout ads;
+  bool valid = false;  // false: nothing was built yet (any comparison finds it all changed)
+};
+
+// True when both lay out the same adverts.
+bool sameAds(const AdLayout& a, const AdLayout& b);
+
+// Builds the frame of width x height output pixels: `clip` is the letterbox of `fit`, `ads`
+// the adverts over it. Uploads what changed in the textures drawn. Each picture a naive
+// drawing would draw (the hidden ones included) is added to `record` when that is given.
+void buildFrame(TextureCache& textures, World& world, const ViewFit& fit, const SDL_Rect& clip,
+                int width, int height, const AdLayout& ads, bool crop, FrameList& out,
+                std::vector<DrawnPicture>* record = nullptr);
+
+// Draws the part of `frame` inside `area` into the renderer's current target: the backdrop,
+// every picture whose bounds meet it, the adverts; every pixel of `area` is written. Leaves
+// the clip rectangle unset. Returns the pictures drawn.
+int drawFrameArea(SDL_Renderer* renderer, const FrameList& frame, const SDL_Rect& area);
 
 }  // namespace ov

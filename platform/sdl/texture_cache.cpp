@@ -23,6 +23,42 @@ bool opaqueRegion(const Texture& t, int x, int y, int w, int h) {
   return true;
 }
 
+// Widens vis (x, y, w, h; w 0: none) to hold the texels of the rectangle whose alpha is not 0,
+// each with `margin` texels around it, within a texture of tw x th.
+void widenVisible(const uint8_t* rgba, int pitchPixels, int tw, int th, int x, int y, int w, int h,
+                  int margin, int vis[4]) {
+  int x0 = x + w, y0 = y + h, x1 = x - 1, y1 = y - 1;
+  for (int row = y; row < y + h; ++row) {
+    const uint8_t* p = rgba + (static_cast<size_t>(row) * pitchPixels + x) * 4 + 3;
+    int first = -1, last = -1;
+    for (int i = 0; i < w; ++i, p += 4)
+      if (*p != 0) {
+        if (first < 0) first = i;
+        last = i;
+      }
+    if (first < 0) continue;
+    x0 = std::min(x0, x + first);
+    x1 = std::max(x1, x + last);
+    y0 = std::min(y0, row);
+    y1 = std::max(y1, row);
+  }
+  if (x1 < x0) return;
+  x0 = std::max(0, x0 - margin);
+  y0 = std::max(0, y0 - margin);
+  x1 = std::min(tw - 1, x1 + margin);
+  y1 = std::min(th - 1, y1 + margin);
+  if (vis[2] > 0) {
+    x0 = std::min(x0, vis[0]);
+    y0 = std::min(y0, vis[1]);
+    x1 = std::max(x1, vis[0] + vis[2] - 1);
+    y1 = std::max(y1, vis[1] + vis[3] - 1);
+  }
+  vis[0] = x0;
+  vis[1] = y0;
+  vis[2] = x1 - x0 + 1;
+  vis[3] = y1 - y0 + 1;
+}
+
 // The window pixels whose centres lie in [start, start + size): the first and the count.
 void pixelSpan(float start, float size, int& first, int& count) {
   first = static_cast<int>(std::ceil(start - 0.5f));
@@ -76,14 +112,19 @@ SDL_Texture* TextureCache::get(const std::shared_ptr<Texture>& texture) {
 }
 
 SDL_Texture* TextureCache::get(const std::shared_ptr<Texture>& texture, bool& opaque) {
-  opaque = false;
-  if (!texture) return nullptr;
+  const View v = view(texture);
+  opaque = v.opaque;
+  return v.gpu;
+}
+
+TextureCache::View TextureCache::view(const std::shared_ptr<Texture>& texture) {
+  if (!texture) return {};
   auto [it, fresh] = entries_.try_emplace(texture.get());
   Entry& e = it->second;
   // A new Texture at the address of a destroyed one: start over.
   if (!fresh && e.owner.lock() != texture) {
-    if (e.gpu) SDL_DestroyTexture(e.gpu);
-    if (e.scaledGpu) SDL_DestroyTexture(e.scaledGpu);
+    if (e.gpu) retire(e.gpu);
+    if (e.scaledGpu) retire(e.scaledGpu);
     e = Entry{};
     fresh = true;
   }
@@ -92,8 +133,17 @@ SDL_Texture* TextureCache::get(const std::shared_ptr<Texture>& texture, bool& op
   } else if (e.gpu && e.revision != texture->revision()) {
     upload(*texture, e);
   }
-  opaque = e.gpu && e.opaque;
-  return e.gpu;
+  View v;
+  if (!e.gpu) return v;
+  v.gpu = e.gpu;
+  v.opaque = e.opaque;
+  v.serial = e.serial;
+  v.revision = e.revision;
+  v.visX = e.vis[0];
+  v.visY = e.vis[1];
+  v.visW = e.vis[2];
+  v.visH = e.vis[3];
+  return v;
 }
 
 void TextureCache::create(const std::shared_ptr<Texture>& texture, Entry& e) {
@@ -108,8 +158,11 @@ void TextureCache::create(const std::shared_ptr<Texture>& texture, Entry& e) {
     return;
   }
   ++stats_.created;
+  e.serial = nextSerial_++;
   SDL_SetTextureBlendMode(e.gpu, SDL_BLENDMODE_BLEND);
   e.opaque = opaqueRegion(*texture, 0, 0, texture->width(), texture->height());
+  widenVisible(texture->rgba().data(), texture->width(), texture->width(), texture->height(), 0, 0,
+               texture->width(), texture->height(), 1, e.vis);
   SDL_UpdateTexture(e.gpu, nullptr, texture->rgba().data(), texture->pitch());
   ++stats_.uploads;
   stats_.uploadedPixels += static_cast<uint64_t>(texture->width()) * texture->height();
@@ -118,10 +171,30 @@ void TextureCache::create(const std::shared_ptr<Texture>& texture, Entry& e) {
 
 SDL_Texture* TextureCache::scaled(const std::shared_ptr<Texture>& texture, const SDL_FRect& dst,
                                   SDL_Rect& at) {
+  return scaledView(texture, dst, at).gpu;
+}
+
+TextureCache::View TextureCache::scaledView(const std::shared_ptr<Texture>& texture,
+                                            const SDL_FRect& dst, SDL_Rect& at) {
+  SDL_Texture* gpu = copyAtScale(texture, dst, at);
+  if (!gpu) return {};
+  const Entry& e = entries_[texture.get()];
+  View v;
+  v.gpu = gpu;
+  v.serial = e.scaledSerial;
+  v.visX = e.scaledVis[0];
+  v.visY = e.scaledVis[1];
+  v.visW = e.scaledVis[2];
+  v.visH = e.scaledVis[3];
+  return v;
+}
+
+SDL_Texture* TextureCache::copyAtScale(const std::shared_ptr<Texture>& texture,
+                                       const SDL_FRect& dst, SDL_Rect& at) {
   if (!texture || !(dst.w >= 1) || !(dst.h >= 1) || !get(texture)) return nullptr;
   Entry& e = entries_[texture.get()];
   if (e.changed) {
-    if (e.scaledGpu) SDL_DestroyTexture(e.scaledGpu);
+    if (e.scaledGpu) retire(e.scaledGpu);
     e.scaledGpu = nullptr;
     return nullptr;
   }
@@ -139,7 +212,7 @@ SDL_Texture* TextureCache::scaled(const std::shared_ptr<Texture>& texture, const
   const bool steady = same(e.askedKey);
   std::copy(key, key + 4, e.askedKey);
   if (!steady || e.rescales >= kMaxRescales) return nullptr;
-  if (e.scaledGpu) SDL_DestroyTexture(e.scaledGpu);
+  if (e.scaledGpu) retire(e.scaledGpu);
   e.scaledGpu = nullptr;
   ++e.rescales;
   SDL_Texture* gpu =
@@ -151,6 +224,9 @@ SDL_Texture* TextureCache::scaled(const std::shared_ptr<Texture>& texture, const
   SDL_UpdateTexture(gpu, nullptr, pixels.data(), at.w * 4);
   ++stats_.rescales;
   e.scaledGpu = gpu;
+  e.scaledSerial = nextSerial_++;
+  std::fill(e.scaledVis, e.scaledVis + 4, 0);
+  widenVisible(pixels.data(), at.w, at.w, at.h, 0, 0, at.w, at.h, 0, e.scaledVis);
   std::copy(key, key + 4, e.scaledKey);
   return gpu;
 }
@@ -164,6 +240,8 @@ void TextureCache::upload(Texture& texture, Entry& e) {
   const PixelRect s = texture.storageRect(dirty);  // rows from the top, as SDL counts them
   const SDL_Rect rect{s.x, s.y, s.w, s.h};
   if (e.opaque) e.opaque = opaqueRegion(texture, s.x, s.y, s.w, s.h);
+  widenVisible(texture.rgba().data(), texture.width(), texture.width(), texture.height(), s.x, s.y,
+               s.w, s.h, 1, e.vis);
   const size_t offset = (static_cast<size_t>(s.y) * texture.width() + s.x) * 4;
   SDL_UpdateTexture(e.gpu, &rect, texture.rgba().data() + offset, texture.pitch());
   ++stats_.uploads;
@@ -190,7 +268,17 @@ void TextureCache::prune() {
   }
 }
 
+void TextureCache::retire(SDL_Texture* gpu) {
+  retired_.push_back(gpu);
+}
+
+void TextureCache::endFrame() {
+  for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
+  retired_.clear();
+}
+
 void TextureCache::clear() {
+  endFrame();
   for (auto& [key, e] : entries_) {
     if (e.gpu) SDL_DestroyTexture(e.gpu);
     if (e.scaledGpu) SDL_DestroyTexture(e.scaledGpu);

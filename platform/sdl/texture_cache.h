@@ -16,8 +16,16 @@
 // sprite is left alone); a new size makes a new copy, and after kMaxRescales copies a texture
 // gets no more until dropScaledCopies() (the window's size changed) starts every count afresh.
 //
-// Costs: get() is a hash lookup, plus the upload of the changed region when there is one;
-// prune() is O(entries).
+// Visible texels: each SDL texture knows the rectangle of its texels that are not fully
+// transparent, widened by one texel on each side (what the linear filter reads next to them),
+// found when it is made and widened by what each upload brings (it never shrinks); a copy at
+// the window's scale knows its own, exactly (it is drawn with nearest sampling). Drawing only
+// that part of a picture (scene_drawer.h) gives the same pixels and fills none of the rest.
+// Every SDL texture gets a serial number, never reused, so a frame list can tell a texture
+// made anew at a freed address from the old one.
+//
+// Costs: get() is a hash lookup, plus the upload of the changed region when there is one (and
+// a scan of its alpha); a texture's creation scans its alpha once; prune() is O(entries).
 #pragma once
 
 #include <cstdint>
@@ -25,6 +33,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -51,18 +60,35 @@ class TextureCache {
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
+  // One SDL texture as the drawing code sees it.
+  struct View {
+    SDL_Texture* gpu = nullptr;  // nullptr: refused, or no copy
+    bool opaque = false;         // every pixel's alpha is 255
+    uint64_t serial = 0;         // this SDL texture's number
+    uint64_t revision = 0;       // its contents' revision (the Texture's, 0 for a copy)
+    int visX = 0, visY = 0, visW = 0, visH = 0;  // visible texels, rows from the top
+  };
+
   // The SDL texture showing `texture` now, or nullptr when the renderer refuses it (reported
   // once, not tried again).
   SDL_Texture* get(const std::shared_ptr<Texture>& texture);
   // The same, and whether every pixel of it is opaque (false when refused).
   SDL_Texture* get(const std::shared_ptr<Texture>& texture, bool& opaque);
+  // The same, with its serial, revision and visible texels.
+  View view(const std::shared_ptr<Texture>& texture);
   // A copy of the whole of `texture` resampled for the window rectangle `dst`, to be drawn 1:1
   // at `at`; nullptr when there is none (yet): then draw get()'s texture into `dst`.
   SDL_Texture* scaled(const std::shared_ptr<Texture>& texture, const SDL_FRect& dst, SDL_Rect& at);
+  // The same, with the copy's serial and visible pixels (View::gpu nullptr: no copy).
+  View scaledView(const std::shared_ptr<Texture>& texture, const SDL_FRect& dst, SDL_Rect& at);
   // Frees every copy at the window's scale and starts their counts afresh (a new window size).
   void dropScaledCopies();
   // Forgets the textures that were destroyed.
   void prune();
+  // Destroys the SDL textures replaced during the frame (a copy at a new scale, a texture made
+  // anew): until then what get() and scaled() gave out in the frame stays drawable. Call it
+  // before the next frame's first get().
+  void endFrame();
   // Destroys every SDL texture (before the renderer goes).
   void clear();
 
@@ -73,22 +99,31 @@ class TextureCache {
   struct Entry {
     std::weak_ptr<Texture> owner;
     SDL_Texture* gpu = nullptr;  // nullptr: refused
+    uint64_t serial = 0;
     uint64_t revision = 0;
+    int vis[4] = {0, 0, 0, 0};         // visible texels x, y, w, h (rows from the top)
     bool opaque = false;               // every pixel's alpha is 255
     bool changed = false;              // written since it was made: no scaled copies
     SDL_Texture* scaledGpu = nullptr;  // the copy at the window's scale
-    float scaledKey[4] = {};           // its rectangle's size and sub-pixel offset
-    float askedKey[4] = {};            // the same asked for last
-    int rescales = 0;                  // copies made so far
+    uint64_t scaledSerial = 0;
+    int scaledVis[4] = {0, 0, 0, 0};  // its visible pixels
+    float scaledKey[4] = {};          // its rectangle's size and sub-pixel offset
+    float askedKey[4] = {};           // the same asked for last
+    int rescales = 0;                 // copies made so far
   };
   static constexpr int kMaxRescales = 4;
   void create(const std::shared_ptr<Texture>& texture, Entry& e);
+  void retire(SDL_Texture* gpu);
+  SDL_Texture* copyAtScale(const std::shared_ptr<Texture>& texture, const SDL_FRect& dst,
+                           SDL_Rect& at);
   void upload(Texture& texture, Entry& e);
 
   SDL_Renderer* renderer_;
   std::function<void(const std::string&)> log_;
   std::unordered_map<const Texture*, Entry> entries_;
   Stats stats_;
+  uint64_t nextSerial_ = 1;
+  std::vector<SDL_Texture*> retired_;  // destroyed at endFrame()
 };
 
 }  // namespace ov

@@ -1,0 +1,211 @@
+// Every level played in a window through its own scenario (tests/scenarios/playN.scn, which
+// starts at the loading screen and Home and plays the level to its success screen), each
+// frame drawn the way the window draws it (only where it changed, into the kept picture) and
+// compared with the same frame drawn whole from nothing: their pixel hashes must be equal in
+// every frame, so no change is ever missed. Now and then the kept picture is also compared
+// with the frame drawn whole straight into the window, as the front end drew before it kept
+// one.
+//
+// The window is small (240 x 450: bars above and below, pictures at another size than their
+// own, so copies at the window's scale are drawn too) to keep the run cheap. Under OpenGL
+// (offscreen) only the damaged rectangles are drawn; under the software renderer (dummy) any
+// change redraws the whole frame, and the test checks that a still frame is really still.
+// With OVELSPIRE_DAMAGE_SHOTS=DIR the first mismatch writes both frames there as PNGs.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/app.h"
+#include "engine/core/world.h"
+#include "platform/headless/scenario.h"
+#include "platform/sdl/front_end.h"
+#include "sdl_test_support.h"
+
+namespace ov {
+namespace {
+
+// The colours' hash (FNV-1a); alpha is left out: the window's own alpha means nothing.
+uint64_t hashOf(const Image& image) {
+  uint64_t h = 1469598103934665603ull;
+  for (size_t i = 0; i < image.rgba.size(); ++i)
+    if (i % 4 != 3) h = (h ^ image.rgba[i]) * 1099511628211ull;
+  return h;
+}
+
+void savePng(const Image& image, const std::string& file) {
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
+                                         image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return;
+  IMG_SavePNG(s, file.c_str());
+  SDL_FreeSurface(s);
+}
+
+// Pixels that differ, and the first of them.
+std::string difference(const Image& a, const Image& b) {
+  if (a.width != b.width || a.height != b.height) return "sizes differ";
+  long n = 0;
+  int fx = -1, fy = -1;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      const size_t i = (static_cast<size_t>(y) * a.width + x) * 4;
+      if (a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] ||
+          a.rgba[i + 2] != b.rgba[i + 2]) {
+        if (n++ == 0) fx = x, fy = y;
+      }
+    }
+  return std::to_string(n) + " pixels differ, the first at (" + std::to_string(fx) + ", " +
+         std::to_string(fy) + "): " + test::text(test::pixelAt(a, fx, fy)) + " against " +
+         test::text(test::pixelAt(b, fx, fy));
+}
+
+struct Level {
+  const char* scene;
+  const char* script;
+};
+
+using Param = std::tuple<const char*, Level>;
+
+class DamageWindowTest : public ::testing::TestWithParam<Param> {
+ protected:
+  void SetUp() override {
+    const char* driver = std::get<0>(GetParam());
+    test::useDrivers(driver);
+    AppOptions o;
+    o.headless = true;
+    o.testRun = true;
+    options = o;
+    std::string err;
+    world = makeWorld(o, err);
+    ASSERT_TRUE(world) << err;
+    world->device().setEcho(false);
+    WindowOptions w;
+    w.width = 240;
+    w.height = 450;
+    w.vsync = false;
+    w.sound = false;
+    fe = FrontEnd::open(*world, w, err);
+    if (!fe) GTEST_SKIP() << driver << " video driver unavailable: " << err;
+  }
+  void TearDown() override {
+    if (whole) SDL_DestroyTexture(whole);
+  }
+
+  // The last frame drawn whole from nothing, into a target of its own (or the window).
+  bool drawWhole(Image& out, bool intoWindow, std::string& err) {
+    const FrameList& f = fe->frameList();
+    SDL_Renderer* r = fe->renderer();
+    if (!intoWindow && (!whole || wholeW != f.width || wholeH != f.height)) {
+      if (whole) SDL_DestroyTexture(whole);
+      whole = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, f.width,
+                                f.height);
+      if (!whole) return err = SDL_GetError(), false;
+      wholeW = f.width;
+      wholeH = f.height;
+    }
+    if (!intoWindow) SDL_SetRenderTarget(r, whole);
+    // Rubbish first, so that a pixel the drawing leaves alone shows.
+    SDL_SetRenderDrawColor(r, 255, 0, 255, 255);
+    SDL_RenderClear(r);
+    drawFrameArea(r, f, {0, 0, f.width, f.height});
+    out.width = f.width;
+    out.height = f.height;
+    out.rgba.assign(static_cast<size_t>(f.width) * f.height * 4, 0);
+    const int rc =
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), f.width * 4);
+    if (!intoWindow) SDL_SetRenderTarget(r, nullptr);
+    if (rc != 0) return err = SDL_GetError(), false;
+    return true;
+  }
+
+  // Draws the frame the window's way and checks it against a whole redraw.
+  void check() {
+    ++frames;
+    fe->draw();
+    if (!failure.empty()) {
+      fe->present();
+      return;
+    }
+    Image kept, fresh;
+    std::string err;
+    if (!fe->readPixels(kept, err) || !drawWhole(fresh, false, err)) {
+      failure = "frame " + std::to_string(frames) + ": " + err;
+      return;
+    }
+    if (hashOf(kept) != hashOf(fresh)) {
+      failure = "frame " + std::to_string(frames) + " of " + world->sceneName() +
+                ": the kept picture is not the whole redraw: " + difference(kept, fresh);
+      if (const char* dir = std::getenv("OVELSPIRE_DAMAGE_SHOTS")) {
+        savePng(kept, std::string(dir) + "/kept.png");
+        savePng(fresh, std::string(dir) + "/whole.png");
+        for (const SDL_Rect& r : fe->canvas().lastDamage())
+          std::printf("damaged: %d %d %d %d\n", r.x, r.y, r.w, r.h);
+      }
+    } else if (frames % 500 == 1) {
+      Image window;
+      if (!drawWhole(window, true, err))
+        failure = "frame " + std::to_string(frames) + ": " + err;
+      else if (hashOf(window) != hashOf(kept))
+        failure = "frame " + std::to_string(frames) + " of " + world->sceneName() +
+                  ": the kept picture is not the frame drawn straight into the window: " +
+                  difference(kept, window);
+      ++windowChecks;
+    }
+    fe->present();
+    previous = fe->frameList();
+  }
+
+  FrameList previous;
+  AppOptions options;
+  std::unique_ptr<World> world;
+  std::unique_ptr<FrontEnd> fe;
+  SDL_Texture* whole = nullptr;
+  int wholeW = 0, wholeH = 0;
+  long frames = 0, windowChecks = 0;
+  std::string failure;
+};
+
+TEST_P(DamageWindowTest, EveryFrameEqualsAWholeRedraw) {
+  const Level level = std::get<1>(GetParam());
+  ScenarioRunner runner(*world,
+                        [this](World& w, std::string& err) { return setupWorld(w, options, err); });
+  runner.setQuiet(true);
+  runner.setFrameHook([this] { check(); });
+  const std::string script =
+      std::string(OVELSPIRE_SOURCE_ROOT) + "/tests/scenarios/" + level.script;
+  ASSERT_EQ(runner.runFile(script), 0) << runner.failure();
+  EXPECT_EQ(failure, "");
+  EXPECT_GT(frames, 600) << "a run of the whole level";
+  EXPECT_GE(windowChecks, 1);
+  const FrameCanvas::Stats& s = fe->canvas().stats();
+  EXPECT_EQ(s.frames, frames);
+  // Something stands still in every level (the loading screen and Home wait for a while).
+  EXPECT_GT(s.stillFrames, 0);
+  const double full = static_cast<double>(s.frames) * 240 * 450;
+  std::printf("%s: %lld frames, %lld still (%.0f %%), %.1f %% of the pixels of whole redraws\n",
+              level.scene, s.frames, s.stillFrames, 100.0 * s.stillFrames / s.frames,
+              100.0 * static_cast<double>(s.drawnPixels) / full);
+}
+
+const Level kLevels[] = {
+    {"Play0", "play0.scn"}, {"Play1", "play1.scn"}, {"Play1b", "play1b.scn"},
+    {"Play2", "play2.scn"}, {"Play3", "play3.scn"}, {"Play4", "play4.scn"},
+    {"Play5", "play5.scn"}, {"Play6", "play6.scn"}, {"Play7", "play7.scn"},
+    {"Play8", "play8.scn"},
+};
+
+std::string nameOf(const ::testing::TestParamInfo<Param>& info) {
+  return std::string(std::get<1>(info.param).scene) + "_" + std::get<0>(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DamageWindowTest,
+                         ::testing::Combine(::testing::ValuesIn(test::windowDrivers()),
+                                            ::testing::ValuesIn(kLevels)),
+                         nameOf);
+
+}  // namespace
+}  // namespace ov
