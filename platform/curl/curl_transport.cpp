@@ -30,6 +30,7 @@ struct CurlHttpTransport::Transfer {
   char error[CURL_ERROR_SIZE] = {};
   AddressPolicy policy;
   std::string refused;  // why the policy refused an address or a hop (the last refusal)
+  const CurlLibrary* lib = nullptr;  // the transport's libcurl, for its callbacks
 };
 
 namespace {
@@ -40,21 +41,21 @@ long millis(double seconds) {
 
 // "http://name:port" of an address (the port filled in from the scheme); the address itself
 // when libcurl cannot split it (the transfer then fails in libcurl with the reason).
-std::string hostOf(const std::string& url) {
+std::string hostOf(const CurlLibrary& c, const std::string& url) {
   std::string key = url;
-  CURLU* u = curl_url();
+  CURLU* u = c.url();
   if (!u) return key;
-  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+  if (c.url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
     char *scheme = nullptr, *host = nullptr, *port = nullptr;
-    curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
-    curl_url_get(u, CURLUPART_HOST, &host, 0);
-    curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT);
+    c.url_get(u, CURLUPART_SCHEME, &scheme, 0);
+    c.url_get(u, CURLUPART_HOST, &host, 0);
+    c.url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT);
     if (scheme && host) key = std::string(scheme) + "://" + host + ":" + (port ? port : "");
-    curl_free(scheme);
-    curl_free(host);
-    curl_free(port);
+    c.free(scheme);
+    c.free(host);
+    c.free(port);
   }
-  curl_url_cleanup(u);
+  c.url_cleanup(u);
   return key;
 }
 
@@ -104,7 +105,7 @@ int CurlHttpTransport::onRequest(void* user, char* primaryIp, char*, int, int) {
   // Every request of the transfer, the first and each redirect hop, comes here once its
   // connection is made (new or reused) and before anything is sent.
   char* url = nullptr;
-  curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &url);
+  t->lib->easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &url);
   if (url && hasUserInfo(url)) {
     t->refused = std::string("redirect refused: ") + kUserInfoRefused;
     return CURL_PREREQFUNC_ABORT;
@@ -135,71 +136,79 @@ size_t CurlHttpTransport::onBody(char* data, size_t size, size_t count, void* us
 }
 
 // Sets every option of a safe GET; false when libcurl refused one.
-bool CurlHttpTransport::configure(CURL* e, const HttpTransferRequest& r, Transfer& t) {
+bool CurlHttpTransport::configure(CURL* e, const HttpTransferRequest& r, Transfer& t) const {
   bool ok = true;
   auto set = [&ok](CURLcode c) { ok = ok && c == CURLE_OK; };
-  set(curl_easy_setopt(e, CURLOPT_URL, r.url.c_str()));
-  set(curl_easy_setopt(e, CURLOPT_HTTPGET, 1L));
+  set(lib_->easy_setopt(e, CURLOPT_URL, r.url.c_str()));
+  set(lib_->easy_setopt(e, CURLOPT_HTTPGET, 1L));
 #if LIBCURL_VERSION_NUM >= 0x075500
-  set(curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"));
-  set(curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
+  set(lib_->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"));
+  set(lib_->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
 #else
-  set(curl_easy_setopt(e, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS)));
-  set(curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS)));
+  set(lib_->easy_setopt(e, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS)));
+  set(lib_->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS)));
 #endif
-  set(curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L));
-  set(curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L));
-  set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L));
-  set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L));
+  set(lib_->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L));
+  set(lib_->easy_setopt(e, CURLOPT_MAXREDIRS, 5L));
+  set(lib_->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L));
+  set(lib_->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L));
   // What is left of the time limits, for a transfer that waited for its host.
   const double waited = std::chrono::duration<double>(Clock::now() - t.started).count();
   const double left = std::max(0.001, double(r.timeout) - waited);
-  set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+  set(lib_->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
                        millis(std::min(double(r.connectTimeout), left))));
-  set(curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(left)));
-  if (!r.statusOnly) set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(r.maxBytes)));
-  set(curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
-  set(curl_easy_setopt(e, CURLOPT_USERAGENT, "Ovelspire/0.1"));
-  set(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody));
-  set(curl_easy_setopt(e, CURLOPT_WRITEDATA, &t));
-  set(curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error));
-  set(curl_easy_setopt(e, CURLOPT_PRIVATE, &t));
+  set(lib_->easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(left)));
+  if (!r.statusOnly) set(lib_->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(r.maxBytes)));
+  set(lib_->easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
+  set(lib_->easy_setopt(e, CURLOPT_USERAGENT, "Ovelspire/0.1"));
+  set(lib_->easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody));
+  set(lib_->easy_setopt(e, CURLOPT_WRITEDATA, &t));
+  set(lib_->easy_setopt(e, CURLOPT_ERRORBUFFER, t.error));
+  set(lib_->easy_setopt(e, CURLOPT_PRIVATE, &t));
   // The address policy, on the address each connection reaches and on every hop. Proxies
   // from the environment are not used: the address checked is the address connected to.
-  set(curl_easy_setopt(e, CURLOPT_PROXY, ""));
-  set(curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &onOpenSocket));
-  set(curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, &t));
+  set(lib_->easy_setopt(e, CURLOPT_PROXY, ""));
+  set(lib_->easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &onOpenSocket));
+  set(lib_->easy_setopt(e, CURLOPT_OPENSOCKETDATA, &t));
 #if LIBCURL_VERSION_NUM >= 0x075000
-  set(curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &onRequest));
-  set(curl_easy_setopt(e, CURLOPT_PREREQDATA, &t));
+  set(lib_->easy_setopt(e, CURLOPT_PREREQFUNCTION, &onRequest));
+  set(lib_->easy_setopt(e, CURLOPT_PREREQDATA, &t));
 #endif
   return ok;
 }
 
 CurlHttpTransport::CurlHttpTransport(int maxConnectionsPerHost) {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  multi_ = curl_multi_init();
   maxPerHost_ = std::max(0, maxConnectionsPerHost);
+  lib_ = CurlLibrary::load(loadError_);
+  if (!lib_) return;
+  lib_->global_init(CURL_GLOBAL_DEFAULT);
+  multi_ = lib_->multi_init();
   if (multi_ && maxConnectionsPerHost > 0)
-    curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, long(maxConnectionsPerHost));
+    lib_->multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, long(maxConnectionsPerHost));
 }
 
 CurlHttpTransport::~CurlHttpTransport() {
   for (auto& [id, t] : transfers_) release(*t);
   transfers_.clear();
-  if (multi_) curl_multi_cleanup(multi_);
-  curl_global_cleanup();
+  if (!lib_) return;
+  if (multi_) lib_->multi_cleanup(multi_);
+  lib_->global_cleanup();
 }
 
 void CurlHttpTransport::start(HttpTransferId id, const HttpTransferRequest& request) {
   if (!multi_) {
-    failed_.push_back({id, 0, {}, "cannot start a transfer (libcurl)"});
+    failed_.push_back({id,
+                       0,
+                       {},
+                       lib_ ? "cannot start a transfer (libcurl)"
+                            : "cannot start a transfer (" + loadError_ + ")"});
     return;
   }
   auto t = std::make_unique<Transfer>();
   t->id = id;
   t->request = request;
-  t->host = hostOf(request.url);
+  t->host = hostOf(*lib_, request.url);
+  t->lib = lib_.get();
   t->started = Clock::now();
   t->maxBytes = request.maxBytes;
   t->statusOnly = request.statusOnly;
@@ -219,19 +228,19 @@ int CurlHttpTransport::busy(const std::string& host) const {
 }
 
 bool CurlHttpTransport::launch(Transfer& t) {
-  t.easy = curl_easy_init();
+  t.easy = lib_->easy_init();
   if (!t.easy) {
     failed_.push_back({t.id, 0, {}, "cannot start a transfer (libcurl)"});
     return false;
   }
   if (!configure(t.easy, t.request, t)) {
-    curl_easy_cleanup(t.easy);
+    lib_->easy_cleanup(t.easy);
     t.easy = nullptr;
     failed_.push_back({t.id, 0, {}, "libcurl refused the transfer's options"});
     return false;
   }
-  if (curl_multi_add_handle(multi_, t.easy) != CURLM_OK) {
-    curl_easy_cleanup(t.easy);
+  if (lib_->multi_add_handle(multi_, t.easy) != CURLM_OK) {
+    lib_->easy_cleanup(t.easy);
     t.easy = nullptr;
     failed_.push_back({t.id, 0, {}, "cannot start a transfer (libcurl multi)"});
     return false;
@@ -281,18 +290,18 @@ void CurlHttpTransport::poll(float, std::vector<HttpTransferResult>& done) {
   // One poll() over every socket; the transfers are driven only when a socket is ready or
   // one of libcurl's timers (time limits, new transfers, resolver) is due.
   int ready = 0;
-  curl_multi_poll(multi_, nullptr, 0, 0, &ready);
+  lib_->multi_poll(multi_, nullptr, 0, 0, &ready);
   long due = -1;
-  curl_multi_timeout(multi_, &due);
+  lib_->multi_timeout(multi_, &due);
   if (ready == 0 && due != 0 && !kick_) return;
   kick_ = false;
   int running = 0;
-  curl_multi_perform(multi_, &running);
+  lib_->multi_perform(multi_, &running);
   int queued = 0;
-  while (CURLMsg* m = curl_multi_info_read(multi_, &queued)) {
+  while (CURLMsg* m = lib_->multi_info_read(multi_, &queued)) {
     if (m->msg != CURLMSG_DONE) continue;
     void* user = nullptr;
-    curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &user);
+    lib_->easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &user);
     auto* t = static_cast<Transfer*>(user);
     CURLcode code = m->data.result;  // read before the message is invalidated
     HttpTransferId id = t->id;
@@ -306,7 +315,7 @@ void CurlHttpTransport::finish(Transfer& t, int code, std::vector<HttpTransferRe
   HttpTransferResult r;
   r.id = t.id;
   long status = 0;
-  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  lib_->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   auto c = static_cast<CURLcode>(code);
   if (t.answered || (t.statusOnly && c == CURLE_OK)) {
     r.status = int(status);  // cut after the headers on purpose, or a body-less answer
@@ -315,7 +324,7 @@ void CurlHttpTransport::finish(Transfer& t, int code, std::vector<HttpTransferRe
   } else if (c != CURLE_OK && !t.refused.empty()) {
     r.error = t.refused;
   } else if (c != CURLE_OK) {
-    r.error = curl_easy_strerror(c);
+    r.error = lib_->easy_strerror(c);
     if (t.error[0]) r.error += std::string(": ") + t.error;
   } else {
     r.status = int(status);
@@ -347,8 +356,8 @@ void CurlHttpTransport::release(Transfer& t) {
     if (--running_[t.host] <= 0) running_.erase(t.host);
   }
   if (!t.easy) return;
-  curl_multi_remove_handle(multi_, t.easy);
-  curl_easy_cleanup(t.easy);
+  lib_->multi_remove_handle(multi_, t.easy);
+  lib_->easy_cleanup(t.easy);
   t.easy = nullptr;
 }
 

@@ -26,6 +26,10 @@
 // of its time limit (and at most its connect limit of that to connect). Costs: start is one easy
 // handle; a poll is one poll() over the transfers' sockets, plus one curl_multi_perform when a
 // socket is ready or a timer is due (nothing when idle).
+//
+// libcurl is opened by the first CurlHttpTransport (curl_library.h), not linked: when it
+// cannot be, every transfer fails with the reason ("cannot start a transfer (cannot load
+// libcurl.so.4: ...)").
 #pragma once
 
 #include <curl/curl.h>
@@ -36,6 +40,7 @@
 #include <vector>
 
 #include "engine/net/transport.h"
+#include "platform/curl/curl_library.h"
 
 namespace ov {
 
@@ -57,7 +62,7 @@ class CurlHttpTransport : public HttpTransport {
   static size_t onBody(char* data, size_t size, size_t count, void* user);
   static curl_socket_t onOpenSocket(void* user, curlsocktype purpose, curl_sockaddr* address);
   static int onRequest(void* user, char* primaryIp, char* localIp, int primaryPort, int localPort);
-  static bool configure(CURL* easy, const HttpTransferRequest& request, Transfer& t);
+  bool configure(CURL* easy, const HttpTransferRequest& request, Transfer& t) const;
   void finish(Transfer& t, int code, std::vector<HttpTransferResult>& done);
   void release(Transfer& t);
   int busy(const std::string& host) const;  // transfers to `host` handed to libcurl
@@ -66,6 +71,8 @@ class CurlHttpTransport : public HttpTransport {
   // Fails waiting transfers whose time is up, then launches waiting ones that have room.
   void serviceQueue(std::vector<HttpTransferResult>& done);
 
+  std::shared_ptr<const CurlLibrary> lib_;  // nullptr: libcurl could not be loaded
+  std::string loadError_;
   CURLM* multi_ = nullptr;
   int maxPerHost_ = 0;
   std::map<HttpTransferId, std::unique_ptr<Transfer>> transfers_;  // running and waiting

@@ -3,6 +3,7 @@
 
 namespace ov {
 class World;
-// Plugs a CurlHttpTransport into the World's Http (registerNet must have run).
+// Plugs a CurlHttpTransport into the World's Http (registerNet must have run), made (and
+// libcurl opened) after the first frame, once a transfer is asked for (deferred_transport.h).
 void useCurlTransport(World& world);
 }  // namespace ov
