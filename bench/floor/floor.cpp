@@ -2,12 +2,15 @@
 // recorded by the game (`ovelspire --record-frame DIR`, platform/sdl/frame_record.h) at the
 // same places and sizes, the naive way: a texture per picture, linear scaling, blending on
 // for every picture, the whole window cleared to black each frame. It runs at most 60 frames
-// a second (vsync when the driver gives it, else a sleep) for the given seconds and prints
-// "frames N".
+// a second (vsync when the driver gives it, else a sleep) for the given seconds. It prints
+// "presented" as soon as its first frame is presented (bench_floor_compare times the start
+// by it), then at the end "frames N" and "cpu C": the process's CPU seconds (every thread,
+// user + system) over the frame loop alone.
 //
 //   bench_floor DIR SECONDS
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +21,13 @@
 #include <vector>
 
 namespace {
+
+double cpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec +
+         u.ru_stime.tv_usec / 1e6;
+}
 
 struct Picture {
   SDL_Texture* texture = nullptr;
@@ -104,6 +114,7 @@ int main(int argc, char** argv) {
   }
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   const Uint64 start = SDL_GetPerformanceCounter();
+  const double cpuStart = cpuSeconds();
   long frames = 0;
   bool open = true;
   while (open && (SDL_GetPerformanceCounter() - start) / frequency < seconds) {
@@ -123,11 +134,15 @@ int main(int argc, char** argv) {
                         p.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
     }
     SDL_RenderPresent(renderer);
+    if (frames == 0) {
+      std::printf("presented\n");
+      std::fflush(stdout);
+    }
     ++frames;
     const double spent = (SDL_GetPerformanceCounter() - frameStart) / frequency;
     if (spent < 1.0 / 60 - 0.001) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
   }
-  std::printf("frames %ld\n", frames);
+  std::printf("frames %ld\ncpu %.4f\n", frames, cpuSeconds() - cpuStart);
   for (auto& [name, t] : textures) SDL_DestroyTexture(t);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);

@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/ads/ads.h"
 #include "engine/audio/audio_system.h"
@@ -75,6 +77,8 @@ bool FrontEnd::create(const WindowOptions& o, std::string& err) {
   textures_ =
       std::make_unique<TextureCache>(renderer_, [this](const std::string& l) { world_.log(l); });
   canvas_ = std::make_unique<FrameCanvas>(renderer_, !softwareRenderer());
+  const char* report = std::getenv("OVELSPIRE_REPORT_PRESENT");
+  reportPresent_ = report && std::string(report) == "1";
   if (o.sound) mixer_ = std::make_unique<Mixer>([this](const std::string& l) { world_.log(l); });
   return true;
 }
@@ -163,7 +167,11 @@ void FrontEnd::draw() {
 }
 
 void FrontEnd::present() {
-  canvas_->present();
+  if (canvas_->present() && reportPresent_) {
+    reportPresent_ = false;
+    std::fputs("presented\n", stdout);
+    std::fflush(stdout);
+  }
 }
 
 bool FrontEnd::frame(float dt) {

@@ -21,6 +21,9 @@
 // window again, whatever the video driver did), Escape and AC_BACK are the back key, the primary
 // pointer is routed through the adverts and the letterbox into world.input() (pointer_input.h).
 //
+// With OVELSPIRE_REPORT_PRESENT=1 in the environment, the first present prints "presented" on
+// stdout (bench_floor_compare times the start of the game by it).
+//
 // One FrontEnd at a time per process (SDL's video is one per process); it quits SDL when it
 // goes. Costs: a frame is the draw (scene_drawer.h) plus SDL's present.
 #pragma once
@@ -118,7 +121,8 @@ class FrontEnd {
 
   World& world_;
   bool sdlStarted_ = false;
-  bool leaveForExit_ = false;  // leaveForExit() was called
+  bool leaveForExit_ = false;   // leaveForExit() was called
+  bool reportPresent_ = false;  // print "presented" at the first present
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_RendererInfo info_{};
