@@ -5,7 +5,9 @@
 namespace ov {
 
 FrameCanvas::FrameCanvas(SDL_Renderer* renderer, bool partial)
-    : renderer_(renderer), partial_(partial) {}
+    : renderer_(renderer), partial_(partial), window_(WindowBuffer::forRenderer(renderer)) {
+  keepInWindow_ = partial_ && window_ && window_->showsRegions();
+}
 
 FrameCanvas::~FrameCanvas() {
   if (target_) SDL_DestroyTexture(target_);
@@ -31,6 +33,8 @@ bool FrameCanvas::makeTarget(int width, int height) {
   SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
   targetW_ = width;
   targetH_ = height;
+  pendingWhole_ = true;
+  history_.clear();
   return true;
 }
 
@@ -38,6 +42,24 @@ void FrameCanvas::update(const FrameList& frame) {
   ++stats_.frames;
   damage_.clear();
   const SDL_Rect whole{0, 0, frame.width, frame.height};
+  if (keepInWindow_) {
+    if (windowW_ != frame.width || windowH_ != frame.height) {
+      last_.valid = false;  // a new back buffer: nothing of it to keep
+      windowW_ = frame.width;
+      windowH_ = frame.height;
+    }
+    damage_ = frameDamage(last_, frame);
+    last_ = frame;
+    if (damage_.empty()) {
+      ++stats_.stillFrames;
+      return;
+    }
+    for (const SDL_Rect& r : damage_) stats_.drawnPictures += drawFrameArea(renderer_, frame, r);
+    stats_.drawnPixels += damagedArea(damage_);
+    for (const SDL_Rect& r : damage_) addDamage(pending_, r);
+    presentDue_ = true;
+    return;
+  }
   if (!noTargets_ && (!target_ || targetW_ != frame.width || targetH_ != frame.height)) {
     last_.valid = false;
     makeTarget(frame.width, frame.height);
@@ -62,16 +84,53 @@ void FrameCanvas::update(const FrameList& frame) {
   for (const SDL_Rect& r : damage_) stats_.drawnPictures += drawFrameArea(renderer_, frame, r);
   SDL_SetRenderTarget(renderer_, nullptr);
   stats_.drawnPixels += damagedArea(damage_);
+  if (damage_.size() == 1 && damage_[0].x == 0 && damage_[0].y == 0 && damage_[0].w == whole.w &&
+      damage_[0].h == whole.h)
+    pendingWhole_ = true;
+  for (const SDL_Rect& r : damage_) addDamage(pending_, r);
   presentDue_ = true;
+}
+
+void FrameCanvas::compose() {
+  if (composed_ || !target_ || !presentDue_) return;
+  composed_ = true;
+  const int age = window_ ? window_->age() : 0;
+  // The rectangles the back buffer lacks: what changed since it was shown, age presents ago.
+  bool whole = pendingWhole_ || age <= 0 || age - 1 > static_cast<int>(history_.size());
+  std::vector<SDL_Rect> copy = pending_;
+  for (int i = 0; !whole && i < age - 1; ++i)
+    for (const SDL_Rect& r : history_[history_.size() - 1 - i]) addDamage(copy, r);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (whole) {
+    SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    stats_.copiedPixels += static_cast<long long>(targetW_) * targetH_;
+  } else {
+    for (const SDL_Rect& r : copy) SDL_RenderCopy(renderer_, target_, &r, &r);
+    stats_.copiedPixels += damagedArea(copy);
+  }
+  // This present's own change, for the presents after it.
+  history_.push_back(pendingWhole_ ? std::vector<SDL_Rect>{{0, 0, targetW_, targetH_}} : pending_);
+  if (history_.size() > static_cast<size_t>(kHistory)) history_.erase(history_.begin());
+  pending_.clear();
+  pendingWhole_ = false;
 }
 
 bool FrameCanvas::present() {
   if (!presentDue_) return false;
-  presentDue_ = false;
-  if (target_) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+  if (keepInWindow_) {
+    presentDue_ = false;
+    const std::vector<SDL_Rect> whole{{0, 0, windowW_, windowH_}};
+    const std::vector<SDL_Rect>& rects = pendingWhole_ ? whole : pending_;
+    window_->show(renderer_, rects, windowH_);
+    stats_.copiedPixels += damagedArea(rects);
+    pending_.clear();
+    pendingWhole_ = false;
+    ++stats_.presents;
+    return true;
   }
+  compose();
+  presentDue_ = false;
+  composed_ = false;
   SDL_RenderPresent(renderer_);
   ++stats_.presents;
   return true;

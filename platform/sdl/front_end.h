@@ -109,6 +109,7 @@ class FrontEnd {
   // The last draw()'s frame as a list, and the canvas that keeps the window's picture.
   const FrameList& frameList() const { return frame_; }
   const FrameCanvas& canvas() const { return *canvas_; }
+  FrameCanvas& canvas() { return *canvas_; }
   // The next draw() adds every picture it draws to `out` (frame_record.h).
   void recordNextDraw(std::vector<DrawnPicture>* out) { record_ = out; }
   // The letterbox clip of the last draw(), in drawable pixels.

@@ -2,14 +2,15 @@
 // starts at the loading screen and Home and plays the level to its success screen), each
 // frame drawn the way the window draws it (only where it changed, into the kept picture) and
 // compared with the same frame drawn whole from nothing: their pixel hashes must be equal in
-// every frame, so no change is ever missed. Now and then the kept picture is also compared
-// with the frame drawn whole straight into the window, as the front end drew before it kept
-// one.
+// every frame, so no change is ever missed.
 //
 // The window is small (240 x 450: bars above and below, pictures at another size than their
 // own, so copies at the window's scale are drawn too) to keep the run cheap. Under OpenGL
-// (offscreen) only the damaged rectangles are drawn; under the software renderer (dummy) any
-// change redraws the whole frame, and the test checks that a still frame is really still.
+// (offscreen, and x11 under Xvfb) only the damaged rectangles are drawn; under the software
+// renderer (dummy) any change redraws the whole frame, and the test checks that a still frame
+// is really still. Every frame that changed, the window's back buffer is also read once the
+// kept picture has been copied into it (whole, or only what it lacks when the driver tells its
+// age, as X11's does) and must equal the kept picture.
 // With OVELSPIRE_DAMAGE_SHOTS=DIR the first mismatch writes both frames there as PNGs.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "engine/core/world.h"
@@ -95,6 +97,19 @@ class DamageWindowTest : public ::testing::TestWithParam<Param> {
     if (whole) SDL_DestroyTexture(whole);
   }
 
+  // The window's back buffer as it is now.
+  bool readWindow(Image& out, std::string& err) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(fe->renderer(), &w, &h);
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+    if (SDL_RenderReadPixels(fe->renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
+                             w * 4) != 0)
+      return err = SDL_GetError(), false;
+    return true;
+  }
+
   // The last frame drawn whole from nothing, into a target of its own (or the window).
   bool drawWhole(Image& out, bool intoWindow, std::string& err) {
     const FrameList& f = fe->frameList();
@@ -130,9 +145,16 @@ class DamageWindowTest : public ::testing::TestWithParam<Param> {
       fe->present();
       return;
     }
-    Image kept, fresh;
+    Image kept, fresh, window;
     std::string err;
-    if (!fe->readPixels(kept, err) || !drawWhole(fresh, false, err)) {
+    // A still frame leaves the window's back buffer as the last swap left it: nothing to read.
+    const bool shown = fe->canvas().lastDamage().size() > 0 || frames == 1;
+    // Where the window's back buffer is the kept picture, the whole redraw goes there too,
+    // once the kept picture has been read (pictures land on the same pixels in the same kind
+    // of buffer; a render target counts its rows the other way up, which may move a pixel
+    // on an edge that falls exactly on a pixel's centre).
+    const bool inWindow = fe->canvas().keptInWindow();
+    if (!fe->readPixels(kept, err) || !drawWhole(fresh, inWindow, err)) {
       failure = "frame " + std::to_string(frames) + ": " + err;
       return;
     }
@@ -145,14 +167,15 @@ class DamageWindowTest : public ::testing::TestWithParam<Param> {
         for (const SDL_Rect& r : fe->canvas().lastDamage())
           std::printf("damaged: %d %d %d %d\n", r.x, r.y, r.w, r.h);
       }
-    } else if (frames % 500 == 1) {
-      Image window;
-      if (!drawWhole(window, true, err))
+    } else if (!inWindow && shown) {
+      // The window's back buffer, brought up to date by copying what it lacks (all of it, or
+      // what changed since the picture it holds when the driver tells its age).
+      fe->canvas().compose();
+      if (!readWindow(window, err))
         failure = "frame " + std::to_string(frames) + ": " + err;
       else if (hashOf(window) != hashOf(kept))
         failure = "frame " + std::to_string(frames) + " of " + world->sceneName() +
-                  ": the kept picture is not the frame drawn straight into the window: " +
-                  difference(kept, window);
+                  ": the window is not the kept picture: " + difference(window, kept);
       ++windowChecks;
     }
     fe->present();
@@ -180,15 +203,20 @@ TEST_P(DamageWindowTest, EveryFrameEqualsAWholeRedraw) {
   ASSERT_EQ(runner.runFile(script), 0) << runner.failure();
   EXPECT_EQ(failure, "");
   EXPECT_GT(frames, 600) << "a run of the whole level";
-  EXPECT_GE(windowChecks, 1);
+  if (!fe->canvas().keptInWindow()) {
+    EXPECT_GT(windowChecks, 0);
+  }
   const FrameCanvas::Stats& s = fe->canvas().stats();
   EXPECT_EQ(s.frames, frames);
   // Something stands still in every level (the loading screen and Home wait for a while).
   EXPECT_GT(s.stillFrames, 0);
   const double full = static_cast<double>(s.frames) * 240 * 450;
-  std::printf("%s: %lld frames, %lld still (%.0f %%), %.1f %% of the pixels of whole redraws\n",
-              level.scene, s.frames, s.stillFrames, 100.0 * s.stillFrames / s.frames,
-              100.0 * static_cast<double>(s.drawnPixels) / full);
+  std::printf(
+      "%s: %lld frames, %lld still (%.0f %%), %.1f %% of the pixels of whole redraws drawn, "
+      "%.1f %% copied to the window\n",
+      level.scene, s.frames, s.stillFrames, 100.0 * s.stillFrames / s.frames,
+      100.0 * static_cast<double>(s.drawnPixels) / full,
+      100.0 * static_cast<double>(s.copiedPixels) / full);
 }
 
 const Level kLevels[] = {
@@ -202,8 +230,17 @@ std::string nameOf(const ::testing::TestParamInfo<Param>& info) {
   return std::string(std::get<1>(info.param).scene) + "_" + std::get<0>(info.param);
 }
 
+// The window test drivers, and X11 (a real window under Xvfb, whose OpenGL tells the back
+// buffer's age) with OVELSPIRE_TEST_X11=1.
+std::vector<const char*> drivers() {
+  std::vector<const char*> d = test::windowDrivers();
+  const char* x11 = std::getenv("OVELSPIRE_TEST_X11");
+  if (x11 && std::string(x11) == "1") d.push_back("x11");
+  return d;
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, DamageWindowTest,
-                         ::testing::Combine(::testing::ValuesIn(test::windowDrivers()),
+                         ::testing::Combine(::testing::ValuesIn(drivers()),
                                             ::testing::ValuesIn(kLevels)),
                          nameOf);
 
