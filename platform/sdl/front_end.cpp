@@ -79,7 +79,9 @@ bool FrontEnd::create(const WindowOptions& o, std::string& err) {
   canvas_ = std::make_unique<FrameCanvas>(renderer_, !softwareRenderer());
   const char* report = std::getenv("OVELSPIRE_REPORT_PRESENT");
   reportPresent_ = report && std::string(report) == "1";
-  if (o.sound) mixer_ = std::make_unique<Mixer>([this](const std::string& l) { world_.log(l); });
+  // The sound device opens after the first present (present()): the first frame draws without
+  // it, and opening one can take long on some systems.
+  soundWanted_ = o.sound;
   return true;
 }
 
@@ -167,11 +169,14 @@ void FrontEnd::draw() {
 }
 
 void FrontEnd::present() {
-  if (canvas_->present() && reportPresent_) {
+  if (!canvas_->present()) return;
+  if (reportPresent_) {
     reportPresent_ = false;
     std::fputs("presented\n", stdout);
     std::fflush(stdout);
   }
+  if (soundWanted_ && !mixer_ && !leaveForExit_)
+    mixer_ = std::make_unique<Mixer>([this](const std::string& l) { world_.log(l); });
 }
 
 bool FrontEnd::frame(float dt) {

@@ -3,8 +3,9 @@
 //
 // open() starts SDL's video and events, opens the window (resizable, high-density aware: it
 // draws at the drawable size, so a 2x screen gets twice the pixels) with an accelerated,
-// vsynced renderer, or the software renderer when there is no accelerated one, and the sound
-// device (none: silence). One frame is
+// vsynced renderer, or the software renderer when there is no accelerated one; the sound
+// device (none: silence) opens right after the first present, which does not wait for it. One frame
+// is
 //     pollEvents();  world.frame(dt);  mix();  draw();  present();
 // (frame() does all of it). Where the window's shape differs from the camera's aspect, the
 // bars beside the view take the colour of the scene's background edge, or black without a
@@ -100,7 +101,9 @@ class FrontEnd {
   bool softwareRenderer() const { return (info_.flags & SDL_RENDERER_SOFTWARE) != 0; }
   bool vsync() const { return (info_.flags & SDL_RENDERER_PRESENTVSYNC) != 0; }
   TextureCache& textures() { return *textures_; }
-  Mixer& mixer() { return *mixer_; }
+  // The mixer, once the sound device was opened (after the first present); nullptr before,
+  // or without sound.
+  Mixer* mixer() { return mixer_.get(); }
   // The view in drawable pixels as last drawn, and in window coordinates as last polled.
   const ViewFit& drawFit() const { return drawFit_; }
   const ViewFit& pointerFit() const { return pointerFit_; }
@@ -124,6 +127,7 @@ class FrontEnd {
   bool sdlStarted_ = false;
   bool leaveForExit_ = false;   // leaveForExit() was called
   bool reportPresent_ = false;  // print "presented" at the first present
+  bool soundWanted_ = false;    // the mixer is made at the first present
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_RendererInfo info_{};

@@ -70,23 +70,21 @@ SDL_Rect boundsOf(const SDL_FRect& to, double angle, SDL_FPoint center) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// Cuts the copy of `from` into `to` down to the part of `from` inside `visible`, keeping its
-// placement: the same texels land on the same pixels, turned about the same point. False when
-// nothing of `from` is visible.
-bool cutToVisible(DrawItem& item, const SDL_Rect& visible) {
+// The window pixels where the part of the picture's source inside `visible` lands (with its
+// placement: the same texels on the same pixels, turned about the same point), or an empty
+// rectangle when none of the source is visible.
+SDL_Rect visibleBounds(const DrawItem& item, const SDL_Rect& visible) {
   const SDL_Rect c = meet(item.from, visible);
-  if (c.w <= 0 || c.h <= 0) return false;
-  if (c.x == item.from.x && c.y == item.from.y && c.w == item.from.w && c.h == item.from.h)
-    return true;
+  if (c.w <= 0 || c.h <= 0) return {0, 0, 0, 0};
   const SDL_Rect& f = item.from;
+  if (c.x == f.x && c.y == f.y && c.w == f.w && c.h == f.h)
+    return boundsOf(item.to, item.angle, item.center);
   const float kx = item.to.w / f.w, ky = item.to.h / f.h;
   // Mirrored, the source's top row lands at the bottom of the destination.
   const int rowsAbove = item.flip == SDL_FLIP_VERTICAL ? f.y + f.h - (c.y + c.h) : c.y - f.y;
   const SDL_FRect to{item.to.x + (c.x - f.x) * kx, item.to.y + rowsAbove * ky, c.w * kx, c.h * ky};
-  item.center = {item.to.x + item.center.x - to.x, item.to.y + item.center.y - to.y};
-  item.from = c;
-  item.to = to;
-  return true;
+  const SDL_FPoint center{item.to.x + item.center.x - to.x, item.to.y + item.center.y - to.y};
+  return boundsOf(to, item.angle, center);
 }
 
 // What buildFrame works with.
@@ -150,8 +148,10 @@ void addPicture(Builder& b, const std::shared_ptr<Texture>& texture, const Sprit
   item.b = bl;
   item.a = a;
   item.blend = view.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-  if (b.crop && !cutToVisible(item, visible)) return;
-  item.bounds = meet(boundsOf(item.to, item.angle, item.center), b.clip);
+  // Cut: only the pixels under its visible texels are filled (drawn clipped to them).
+  item.bounds = meet(
+      b.crop ? visibleBounds(item, visible) : boundsOf(item.to, item.angle, item.center), b.clip);
+  item.clipped = b.crop;
   if (item.bounds.w <= 0 || item.bounds.h <= 0) return;
   b.out.items.push_back(item);
 }
@@ -290,7 +290,9 @@ bool DrawItem::operator==(const DrawItem& o) const {
          from.y == o.from.y && from.w == o.from.w && from.h == o.from.h && to.x == o.to.x &&
          to.y == o.to.y && to.w == o.to.w && to.h == o.to.h && angle == o.angle &&
          center.x == o.center.x && center.y == o.center.y && flip == o.flip && r == o.r &&
-         g == o.g && b == o.b && a == o.a && blend == o.blend;
+         g == o.g && b == o.b && a == o.a && blend == o.blend && clipped == o.clipped &&
+         bounds.x == o.bounds.x && bounds.y == o.bounds.y && bounds.w == o.bounds.w &&
+         bounds.h == o.bounds.h;
 }
 
 bool Backdrop::operator==(const Backdrop& o) const {
@@ -372,14 +374,25 @@ int drawFrameArea(SDL_Renderer* renderer, const FrameList& frame, const SDL_Rect
   int drawn = 0;
   if (view.w > 0 && view.h > 0) {
     SDL_RenderSetClipRect(renderer, &view);
+    SDL_Rect current = view;
     for (const DrawItem& it : frame.items) {
       if (!SDL_HasIntersection(&it.bounds, &view)) continue;
+      // A cut picture is clipped to its visible part too: the same pixels as drawn whole
+      // (clipping leaves each pixel's colour as it is), none filled for transparent texels.
+      const SDL_Rect want = it.clipped ? meet(it.bounds, view) : view;
+      if (want.x != current.x || want.y != current.y || want.w != current.w ||
+          want.h != current.h) {
+        SDL_RenderSetClipRect(renderer, &want);
+        current = want;
+      }
       SDL_SetTextureColorMod(it.gpu, it.r, it.g, it.b);
       SDL_SetTextureAlphaMod(it.gpu, it.a);
       SDL_SetTextureBlendMode(it.gpu, it.blend);
       if (SDL_RenderCopyExF(renderer, it.gpu, &it.from, &it.to, it.angle, &it.center, it.flip) == 0)
         ++drawn;
     }
+    if (current.x != view.x || current.y != view.y || current.w != view.w || current.h != view.h)
+      SDL_RenderSetClipRect(renderer, &view);
     drawAds(renderer, frame.ads);
   }
   SDL_RenderSetClipRect(renderer, nullptr);

@@ -13,13 +13,14 @@
 // alpha blending; an opaque texture (texture_cache.h) at full alpha is copied without
 // blending, which gives the same pixels for less work.
 //
-// Only the visible part of a picture is drawn: its source rectangle is cut to the texels that
-// are not fully transparent (TextureCache::visibleRect, which keeps one texel around them for
-// the linear filter) and its destination to the matching part of the same placement, rotated
-// about the same centre; a picture with no visible texel in its rectangle is not drawn at all.
-// Fully transparent texels leave the pixels under them as they are, so the frame is the same.
-// (The software renderer rounds a stretched copy's size to whole pixels, so there a cut
-// picture would sample differently: with `crop` false pictures are drawn whole.)
+// Only the visible part of a picture is filled: it is drawn whole (the same rectangles, so the
+// same sampling, to the bit) but clipped to the window pixels where its visible texels land
+// (TextureCache's visible rectangle, which keeps one texel around them for the linear filter,
+// placed like the picture and turned with it); a picture with no visible texel in its
+// rectangle is not drawn at all. The pixels left out would only have blended fully
+// transparent texels, which change nothing, so the frame is the same. (The software renderer
+// samples a stretched copy anew when it is clipped: with `crop` false pictures are drawn
+// unclipped.)
 //
 // What an opaque picture hides is not drawn: the last sprite in the order that is opaque, at
 // full alpha, upright, unmirrored and over the whole view (a background) is where drawing
@@ -92,9 +93,10 @@ struct DrawItem {
   SDL_RendererFlip flip = SDL_FLIP_NONE;
   Uint8 r = 255, g = 255, b = 255, a = 255;
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-  SDL_Rect bounds{};  // the window pixels it can touch (the clip applied)
+  SDL_Rect bounds{};     // the window pixels it can touch (the clip applied)
+  bool clipped = false;  // drawn clipped to `bounds` (its visible part)
 
-  // Equal items draw equal pixels (bounds follow from the rest).
+  // Equal items draw equal pixels.
   bool operator==(const DrawItem& o) const;
 };
 
