@@ -1,6 +1,8 @@
 // The desktop window: time from nothing to the first presented frame (SDL start, window,
-// renderer, first upload and draw), and an idle frame of a small scene (events, World::frame,
-// mixing, drawing, present) with vsync off, so that it measures work rather than waiting.
+// renderer, first upload and draw), an idle frame of a small scene (events, World::frame,
+// mixing, drawing, present: a frame where nothing changed draws and presents nothing), and the
+// same with one small sprite moving, with vsync off, so that it measures work rather than
+// waiting.
 //
 // Run under a headless video driver, e.g.
 //   SDL_AUDIODRIVER=dummy build/release/bench/bench_desktop_frame
@@ -95,6 +97,33 @@ void BM_IdleFrame(benchmark::State& state) {
 }
 // CPU time of the whole process: OpenGL drivers rasterise on threads of their own.
 BENCHMARK(BM_IdleFrame)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// The same scene with one small sprite moving a little every frame: what a frame costs when
+// only a small part of the window changes (platform/sdl/frame_canvas.h draws only that).
+void BM_OneSpriteMoving(benchmark::State& state) {
+  const char* driver = kDrivers[state.range(0)];
+  ov::World w;
+  fill(w);
+  std::string err;
+  auto fe = openWindow(w, driver, err);
+  if (!fe) {
+    state.SkipWithError(err.c_str());
+    return;
+  }
+  state.SetLabel(std::string(driver) + " (" + fe->rendererInfo().name + ")");
+  ov::GameObject* moving = w.find("icon7");
+  for (int i = 0; i < 10; ++i) fe->frame(1 / 60.f);
+  int step = 0;
+  for (auto _ : state) {
+    moving->setPosition({-0.5f + (step++ % 60) * 0.02f, -2.9f});
+    fe->frame(1 / 60.f);
+  }
+}
+BENCHMARK(BM_OneSpriteMoving)
+    ->Arg(0)
+    ->Arg(1)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

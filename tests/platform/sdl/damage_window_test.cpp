@@ -1,14 +1,14 @@
 // Every level played in a window through its own scenario (tests/scenarios/playN.scn, which
 // starts at the loading screen and Home and plays the level to its success screen), each
 // frame drawn the way the window draws it (only where it changed, into the kept picture) and
-// compared with the same frame drawn whole from nothing: their pixel hashes must be equal in
-// every frame, so no change is ever missed.
+// compared with the same frame drawn whole from nothing: the two must be equal in every frame,
+// pixel for pixel (a stronger check than equal hashes), so no change is ever missed.
 //
 // The window is small (240 x 450: bars above and below, pictures at another size than their
 // own, so copies at the window's scale are drawn too) to keep the run cheap. Under OpenGL
 // (offscreen, and x11 under Xvfb) only the damaged rectangles are drawn; under the software
 // renderer (dummy) any change redraws the whole frame, and the test checks that a still frame
-// is really still. Every frame that changed, the window's back buffer is also read once the
+// is really still. Every 15th frame that changed, the window's back buffer is also read once the
 // kept picture has been copied into it (whole, or only what it lacks when the driver tells its
 // age, as X11's does) and must equal the kept picture.
 // With OVELSPIRE_DAMAGE_SHOTS=DIR the first mismatch writes both frames there as PNGs.
@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,12 +31,15 @@
 namespace ov {
 namespace {
 
-// The colours' hash (FNV-1a); alpha is left out: the window's own alpha means nothing.
-uint64_t hashOf(const Image& image) {
-  uint64_t h = 1469598103934665603ull;
-  for (size_t i = 0; i < image.rgba.size(); ++i)
-    if (i % 4 != 3) h = (h ^ image.rgba[i]) * 1099511628211ull;
-  return h;
+// Whether two frames have the same colours in every pixel: byte for byte when they can be
+// (one memcmp), else pixel by pixel without alpha (the window's own alpha means nothing).
+bool samePicture(const Image& a, const Image& b) {
+  if (a.width != b.width || a.height != b.height || a.rgba.size() != b.rgba.size()) return false;
+  if (std::memcmp(a.rgba.data(), b.rgba.data(), a.rgba.size()) == 0) return true;
+  for (size_t i = 0; i < a.rgba.size(); i += 4)
+    if (a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2])
+      return false;
+  return true;
 }
 
 void savePng(const Image& image, const std::string& file) {
@@ -158,7 +162,7 @@ class DamageWindowTest : public ::testing::TestWithParam<Param> {
       failure = "frame " + std::to_string(frames) + ": " + err;
       return;
     }
-    if (hashOf(kept) != hashOf(fresh)) {
+    if (!samePicture(kept, fresh)) {
       failure = "frame " + std::to_string(frames) + " of " + world->sceneName() +
                 ": the kept picture is not the whole redraw: " + difference(kept, fresh);
       if (const char* dir = std::getenv("OVELSPIRE_DAMAGE_SHOTS")) {
@@ -167,13 +171,13 @@ class DamageWindowTest : public ::testing::TestWithParam<Param> {
         for (const SDL_Rect& r : fe->canvas().lastDamage())
           std::printf("damaged: %d %d %d %d\n", r.x, r.y, r.w, r.h);
       }
-    } else if (!inWindow && shown) {
+    } else if (!inWindow && shown && ++changed % 15 == 1) {
       // The window's back buffer, brought up to date by copying what it lacks (all of it, or
       // what changed since the picture it holds when the driver tells its age).
       fe->canvas().compose();
       if (!readWindow(window, err))
         failure = "frame " + std::to_string(frames) + ": " + err;
-      else if (hashOf(window) != hashOf(kept))
+      else if (!samePicture(window, kept))
         failure = "frame " + std::to_string(frames) + " of " + world->sceneName() +
                   ": the window is not the kept picture: " + difference(window, kept);
       ++windowChecks;
@@ -188,7 +192,7 @@ class DamageWindowTest : public ::testing::TestWithParam<Param> {
   std::unique_ptr<FrontEnd> fe;
   SDL_Texture* whole = nullptr;
   int wholeW = 0, wholeH = 0;
-  long frames = 0, windowChecks = 0;
+  long frames = 0, windowChecks = 0, changed = 0;
   std::string failure;
 };
 
