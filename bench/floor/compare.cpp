@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
   char tmpl[] = "/tmp/ovelspire-floor.XXXXXX";
   if (!mkdtemp(tmpl)) return 1;
   const std::string tmp = tmpl, record = tmp + "/frame", data = tmp + "/data";
+  fs::create_directories(data);  // the game takes only a folder that exists
   std::vector<std::string> rec, play;
   if (scripted) {
     rec = {game, scene, window, data, "--record", record};
