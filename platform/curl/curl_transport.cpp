@@ -156,7 +156,7 @@ bool CurlHttpTransport::configure(CURL* e, const HttpTransferRequest& r, Transfe
   const double waited = std::chrono::duration<double>(Clock::now() - t.started).count();
   const double left = std::max(0.001, double(r.timeout) - waited);
   set(lib_->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
-                       millis(std::min(double(r.connectTimeout), left))));
+                        millis(std::min(double(r.connectTimeout), left))));
   set(lib_->easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(left)));
   if (!r.statusOnly) set(lib_->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(r.maxBytes)));
   set(lib_->easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
