@@ -8,18 +8,11 @@
 #include <cstring>
 
 #include "engine/core/settings.h"
+#include "engine/core/threads.h"
 
 namespace ov {
 
 namespace fs = std::filesystem;
-
-namespace {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kThreads = false;
-#else
-constexpr bool kThreads = true;
-#endif
-}  // namespace
 
 bool SettingsWriter::writeFile(const fs::path& file, const std::string& text, std::string& why) {
   std::error_code ec;

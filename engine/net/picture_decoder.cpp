@@ -2,15 +2,9 @@
 
 #include <algorithm>
 
-namespace ov {
+#include "engine/core/threads.h"
 
-namespace {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kThreads = false;
-#else
-constexpr bool kThreads = true;
-#endif
-}  // namespace
+namespace ov {
 
 PictureDecoder::Done PictureDecoder::run(Job job) {
   Done d;
