@@ -111,12 +111,12 @@ function(ov_web_site target)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${icon}")
   set(icons "")
   set(favicon_pngs "")
-  foreach(spec "icon;192;${site}" "icon;512;${site}" "icon;180;${site}"
-               "icon-maskable;192;${site}" "icon-maskable;512;${site}"
-               "icon;16;${stage}" "icon;32;${stage}" "icon;48;${stage}")
-    list(GET spec 0 name)
-    list(GET spec 1 px)
-    list(GET spec 2 dir)
+  foreach(icon_size "icon;192;${site}" "icon;512;${site}" "icon;180;${site}"
+                    "icon-maskable;192;${site}" "icon-maskable;512;${site}"
+                    "icon;16;${stage}" "icon;32;${stage}" "icon;48;${stage}")
+    list(GET icon_size 0 name)
+    list(GET icon_size 1 px)
+    list(GET icon_size 2 dir)
     if(name STREQUAL "icon")
       set(svg "${icon}")
     else()
