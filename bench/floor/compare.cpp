@@ -53,7 +53,7 @@ double field(const std::string& out, const std::string& key, double otherwise) {
   const std::string k = key + " ";
   size_t at = out.rfind(k);
   while (at != std::string::npos && at > 0 && out[at - 1] != '\n' && out[at - 1] != ' ')
-    at = at == 0 ? std::string::npos : out.rfind(k, at - 1);
+    at = out.rfind(k, at - 1);
   return at == std::string::npos ? otherwise : std::atof(out.c_str() + at + k.size());
 }
 

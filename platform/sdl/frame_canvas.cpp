@@ -48,31 +48,22 @@ void FrameCanvas::update(const FrameList& frame) {
       windowW_ = frame.width;
       windowH_ = frame.height;
     }
-    damage_ = frameDamage(last_, frame);
-    last_ = frame;
-    if (damage_.empty()) {
-      ++stats_.stillFrames;
+  } else {
+    if (!noTargets_ && (!target_ || targetW_ != frame.width || targetH_ != frame.height)) {
+      last_.valid = false;
+      makeTarget(frame.width, frame.height);
+    }
+    if (!target_) {
+      // Straight into the window, whole, every frame.
+      damage_.push_back(whole);
+      stats_.drawnPictures += drawFrameArea(renderer_, frame, whole);
+      stats_.drawnPixels += static_cast<long long>(frame.width) * frame.height;
+      last_ = frame;
+      presentDue_ = true;
       return;
     }
-    for (const SDL_Rect& r : damage_) stats_.drawnPictures += drawFrameArea(renderer_, frame, r);
-    stats_.drawnPixels += damagedArea(damage_);
-    for (const SDL_Rect& r : damage_) addDamage(pending_, r);
-    presentDue_ = true;
-    return;
   }
-  if (!noTargets_ && (!target_ || targetW_ != frame.width || targetH_ != frame.height)) {
-    last_.valid = false;
-    makeTarget(frame.width, frame.height);
-  }
-  if (!target_) {
-    // Straight into the window, whole, every frame.
-    damage_.push_back(whole);
-    stats_.drawnPictures += drawFrameArea(renderer_, frame, whole);
-    stats_.drawnPixels += static_cast<long long>(frame.width) * frame.height;
-    last_ = frame;
-    presentDue_ = true;
-    return;
-  }
+  // Kept in the window's back buffer, or in the target (never made when kept in the window).
   damage_ = frameDamage(last_, frame);
   if (!damage_.empty() && !partial_) damage_ = {whole};
   last_ = frame;
@@ -80,13 +71,11 @@ void FrameCanvas::update(const FrameList& frame) {
     ++stats_.stillFrames;
     return;
   }
-  SDL_SetRenderTarget(renderer_, target_);
+  if (target_) SDL_SetRenderTarget(renderer_, target_);
   for (const SDL_Rect& r : damage_) stats_.drawnPictures += drawFrameArea(renderer_, frame, r);
-  SDL_SetRenderTarget(renderer_, nullptr);
+  if (target_) SDL_SetRenderTarget(renderer_, nullptr);
   stats_.drawnPixels += damagedArea(damage_);
-  if (damage_.size() == 1 && damage_[0].x == 0 && damage_[0].y == 0 && damage_[0].w == whole.w &&
-      damage_[0].h == whole.h)
-    pendingWhole_ = true;
+  if (target_ && damage_.size() == 1 && SDL_RectEquals(&damage_[0], &whole)) pendingWhole_ = true;
   for (const SDL_Rect& r : damage_) addDamage(pending_, r);
   presentDue_ = true;
 }

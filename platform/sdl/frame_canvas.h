@@ -79,7 +79,6 @@ class FrameCanvas {
   const FrameList& last() const { return last_; }
   // The rectangles the last update() drew (the whole output on a first or full redraw).
   const std::vector<SDL_Rect>& lastDamage() const { return damage_; }
-  bool hasTarget() const { return target_ != nullptr; }
   const Stats& stats() const { return stats_; }
 
  private:

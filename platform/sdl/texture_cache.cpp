@@ -169,11 +169,6 @@ void TextureCache::create(const std::shared_ptr<Texture>& texture, Entry& e) {
   texture->clearDirty();
 }
 
-SDL_Texture* TextureCache::scaled(const std::shared_ptr<Texture>& texture, const SDL_FRect& dst,
-                                  SDL_Rect& at) {
-  return scaledView(texture, dst, at).gpu;
-}
-
 TextureCache::View TextureCache::scaledView(const std::shared_ptr<Texture>& texture,
                                             const SDL_FRect& dst, SDL_Rect& at) {
   SDL_Texture* gpu = copyAtScale(texture, dst, at);

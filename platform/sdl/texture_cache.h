@@ -6,7 +6,7 @@
 // which the Texture's dirty rectangle is cleared. Entries of Textures that no longer exist are
 // dropped by prune().
 //
-// Copies at the window's pixel scale: scaled(texture, dst, at) gives a copy of a whole texture
+// Copies at the window's pixel scale: scaledView(texture, dst, at) gives a copy of a whole texture
 // resampled once on the CPU for the window rectangle `dst` (bilinear, sampled where the GPU's
 // linear filter samples for that rectangle: the pixels whose centres lie inside it, texel
 // centres, edges clamped), to be drawn afterwards 1:1 at the whole-pixel rectangle `at` with
@@ -77,16 +77,15 @@ class TextureCache {
   // The same, with its serial, revision and visible texels.
   View view(const std::shared_ptr<Texture>& texture);
   // A copy of the whole of `texture` resampled for the window rectangle `dst`, to be drawn 1:1
-  // at `at`; nullptr when there is none (yet): then draw get()'s texture into `dst`.
-  SDL_Texture* scaled(const std::shared_ptr<Texture>& texture, const SDL_FRect& dst, SDL_Rect& at);
-  // The same, with the copy's serial and visible pixels (View::gpu nullptr: no copy).
+  // at `at`, with the copy's serial and visible pixels; View::gpu is nullptr when there is no
+  // copy (yet): then draw get()'s texture into `dst`.
   View scaledView(const std::shared_ptr<Texture>& texture, const SDL_FRect& dst, SDL_Rect& at);
   // Frees every copy at the window's scale and starts their counts afresh (a new window size).
   void dropScaledCopies();
   // Forgets the textures that were destroyed.
   void prune();
   // Destroys the SDL textures replaced during the frame (a copy at a new scale, a texture made
-  // anew): until then what get() and scaled() gave out in the frame stays drawable. Call it
+  // anew): until then what get() and scaledView() gave out in the frame stays drawable. Call it
   // before the next frame's first get().
   void endFrame();
   // Destroys every SDL texture (before the renderer goes).
