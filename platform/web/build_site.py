@@ -25,7 +25,7 @@ import sys
 # The site's files that the service worker keeps; everything else is made from them or serves
 # only servers.
 KEEP_OUT = ('.gz', '.br')
-NOT_COMPRESSED = ('.png', '.gz', '.br')
+NOT_COMPRESSED = ('.png', '.ico', '.gz', '.br')
 
 
 def write_if_changed(path, data):

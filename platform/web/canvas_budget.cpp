@@ -21,14 +21,14 @@ bool CanvasBudget::frame(double ms) {
   ms_[frames_] = ms;
   if (++frames_ < kWindow) return false;
   frames_ = 0;
-  std::nth_element(ms_.begin(), ms_.begin() + (kWindow - kTrim), ms_.end());
-  double kept = 0;
-  for (int i = 0; i < kWindow - kTrim; ++i) kept += ms_[i];
-  const double fps = kept > 0 ? (kWindow - kTrim) * 1000.0 / kept : 1e9;
   if (settling_) {
     settling_ = false;
     return false;
   }
+  std::nth_element(ms_.begin(), ms_.begin() + (kWindow - kTrim), ms_.end());
+  double kept = 0;
+  for (int i = 0; i < kWindow - kTrim; ++i) kept += ms_[i];
+  const double fps = kept > 0 ? (kWindow - kTrim) * 1000.0 / kept : 1e9;
   slowWindows_ = fps < kSlowFps ? slowWindows_ + 1 : 0;
   if (slowWindows_ < kSlowWindows || ratio_ <= floor_) return false;
   slowWindows_ = 0;

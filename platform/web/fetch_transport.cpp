@@ -103,15 +103,19 @@ void FetchHttpTransport::finish(emscripten_fetch_t* fetch, bool ok) {
   }
 }
 
-void FetchHttpTransport::abort(emscripten_fetch_t* fetch, std::string why,
-                               std::vector<HttpTransferResult>& done) {
-  auto it = transfers_.find(fetch);
-  HttpTransferResult r;
-  r.id = it->second.id;
-  r.error = std::move(why);
-  transfers_.erase(it);  // before close: its error callback then finds nothing
+void FetchHttpTransport::closeWith(emscripten_fetch_t* fetch, HttpTransferResult r,
+                                   std::vector<HttpTransferResult>& done) {
+  transfers_.erase(fetch);  // before close: its error callback then finds nothing
   emscripten_fetch_close(fetch);
   done.push_back(std::move(r));
+}
+
+void FetchHttpTransport::abort(emscripten_fetch_t* fetch, std::string why,
+                               std::vector<HttpTransferResult>& done) {
+  HttpTransferResult r;
+  r.id = transfers_.at(fetch).id;
+  r.error = std::move(why);
+  closeWith(fetch, std::move(r), done);
 }
 
 void FetchHttpTransport::poll(float realDelta, std::vector<HttpTransferResult>& done) {
@@ -123,9 +127,7 @@ void FetchHttpTransport::poll(float realDelta, std::vector<HttpTransferResult>& 
   for (emscripten_fetch_t* fetch : all) {
     Transfer& t = transfers_.at(fetch);
     if (t.finished) {
-      done.push_back(std::move(t.result));
-      transfers_.erase(fetch);
-      emscripten_fetch_close(fetch);
+      closeWith(fetch, std::move(t.result), done);
       continue;
     }
     t.age += realDelta;
@@ -134,9 +136,7 @@ void FetchHttpTransport::poll(float realDelta, std::vector<HttpTransferResult>& 
       HttpTransferResult r;
       r.id = t.id;
       r.status = fetch->status;
-      transfers_.erase(fetch);  // before close: its error callback then finds nothing
-      emscripten_fetch_close(fetch);
-      done.push_back(std::move(r));
+      closeWith(fetch, std::move(r), done);
     } else if (!t.statusOnly && (fetch->totalBytes > t.maxBytes || received > t.maxBytes)) {
       abort(fetch, overCap(t.maxBytes), done);
     } else if (!t.answered && t.connectTimeout > 0 && t.age > t.connectTimeout) {

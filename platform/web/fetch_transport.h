@@ -69,6 +69,10 @@ class FetchHttpTransport : public HttpTransport {
   static void onError(emscripten_fetch_t* fetch);
   static void onProgress(emscripten_fetch_t* fetch);  // also on each ready-state change
   void finish(emscripten_fetch_t* fetch, bool ok);
+  // Forgets the transfer, closes it and hands `r` on as its result.
+  void closeWith(emscripten_fetch_t* fetch, HttpTransferResult r,
+                 std::vector<HttpTransferResult>& done);
+  // closeWith() with `why` as the error.
   void abort(emscripten_fetch_t* fetch, std::string why, std::vector<HttpTransferResult>& done);
 
   std::map<emscripten_fetch_t*, Transfer> transfers_;

@@ -16,6 +16,9 @@
 //
 // Without IndexedDB (a browser that refuses storage) the settings live for the visit only;
 // a console line says so.
+// A stored setting's value: a whole number that fits 32 bits.
+function ovelspireIsSetting(v) { return typeof v === 'number' && v === (v | 0); }
+
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   var file = '/data/settings.json';
@@ -25,7 +28,6 @@ Module['preRun'].push(function () {
 
   function done() { removeRunDependency('ovelspire-settings'); }
   function warn(what, err) { console.warn('ovelspire: ' + what + ': ' + (err && (err.message || err))); }
-  function isSetting(v) { return typeof v === 'number' && v === (v | 0); }
 
   FS.syncfs(true, function (err) {
     if (err) warn('the earlier stored settings could not be read', err);
@@ -40,7 +42,7 @@ Module['preRun'].push(function () {
       Module.ovelspireReadStore(db, function (records) {
         var missing = {}, merged = {}, any = false, k;
         if (earlier && typeof earlier === 'object') {
-          for (k in earlier) if (isSetting(earlier[k])) {
+          for (k in earlier) if (ovelspireIsSetting(earlier[k])) {
             merged[k] = earlier[k];
             if (!(k in records)) { missing[k] = earlier[k]; any = true; }
           }
@@ -92,7 +94,7 @@ Module['ovelspireReadStore'] = function (db, then) {
     req.onsuccess = function () {
       var c = req.result;
       if (!c) return;
-      if (typeof c.key === 'string' && typeof c.value === 'number' && c.value === (c.value | 0))
+      if (typeof c.key === 'string' && ovelspireIsSetting(c.value))
         out[c.key] = c.value;
       c.continue();
     };
@@ -110,7 +112,7 @@ if (Module.ovelspireChannel) {
     var got = e.data, k;
     if (!got || typeof got !== 'object') return;
     var keep = Module.ovelspireIncoming || {};
-    for (k in got) if (typeof got[k] === 'number' && got[k] === (got[k] | 0)) keep[k] = got[k];
+    for (k in got) if (ovelspireIsSetting(got[k])) keep[k] = got[k];
     Module.ovelspireIncoming = keep;
   };
 }

@@ -266,8 +266,7 @@ function player(page) {
     });
   }
   async function frames() { return page.evaluate(() => Module.ovelspirePage.frames); }
-  async function paused() { return page.evaluate(() => document.body.dataset.paused); }
-  return { page, toPage, tapWorld, waitScene, colourAt, colours, closeAd, closePolicyPopups, start, settingsFile, frames, paused };
+  return { page, toPage, tapWorld, waitScene, colourAt, colours, closeAd, closePolicyPopups, start, settingsFile, frames };
 }
 
 // Home: the play button's mint rim left of its triangle, the pink wall at the right.
