@@ -36,6 +36,26 @@ if(NOT RSVG_CONVERT_EXECUTABLE)
     "Install it with:  apt-get install -y librsvg2-bin")
 endif()
 
+# ov_render_svg(SVG PNG COMMENT TEXT [SIZE PX]): a build rule that renders SVG into PNG (PX
+# square when SIZE is given, else at the SVG's own size), through a temporary name first so
+# that a failed render never leaves a half-written picture that looks up to date.
+function(ov_render_svg svg png)
+  cmake_parse_arguments(A "" "COMMENT;SIZE" "" ${ARGN})
+  set(size_args "")
+  if(A_SIZE)
+    set(size_args -w ${A_SIZE} -h ${A_SIZE})
+  endif()
+  get_filename_component(png_dir "${png}" DIRECTORY)
+  add_custom_command(
+    OUTPUT "${png}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${png_dir}"
+    COMMAND "${RSVG_CONVERT_EXECUTABLE}" --format=png ${size_args} --output "${png}.tmp" "${svg}"
+    COMMAND "${CMAKE_COMMAND}" -E rename "${png}.tmp" "${png}"
+    DEPENDS "${svg}"
+    COMMENT "${A_COMMENT}"
+    VERBATIM)
+endfunction()
+
 # --- Pictures --------------------------------------------------------------
 
 set(_ovelspire_art_dir "${OVELSPIRE_SOURCE_DIR}/content/art")
@@ -47,17 +67,7 @@ foreach(_svg IN LISTS _ovelspire_svgs)
   file(RELATIVE_PATH _rel "${_ovelspire_art_dir}" "${_svg}")
   string(REGEX REPLACE "\\.svg$" ".png" _rel_png "${_rel}")
   set(_png "${OVELSPIRE_GENERATED_CONTENT_DIR}/art/${_rel_png}")
-  get_filename_component(_png_dir "${_png}" DIRECTORY)
-  # Render to a temporary name first so that a failed render never leaves a
-  # half-written picture that looks up to date.
-  add_custom_command(
-    OUTPUT "${_png}"
-    COMMAND "${CMAKE_COMMAND}" -E make_directory "${_png_dir}"
-    COMMAND "${RSVG_CONVERT_EXECUTABLE}" --format=png --output "${_png}.tmp" "${_svg}"
-    COMMAND "${CMAKE_COMMAND}" -E rename "${_png}.tmp" "${_png}"
-    DEPENDS "${_svg}"
-    COMMENT "Rendering art/${_rel_png}"
-    VERBATIM)
+  ov_render_svg("${_svg}" "${_png}" COMMENT "Rendering art/${_rel_png}")
   list(APPEND OVELSPIRE_ART_OUTPUTS "${_png}")
 endforeach()
 

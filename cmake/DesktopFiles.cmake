@@ -26,9 +26,6 @@ set(_ov_pkg ${CMAKE_SOURCE_DIR}/packaging)
 set(_ov_out ${CMAKE_BINARY_DIR}/desktop)
 file(MAKE_DIRECTORY ${_ov_out})
 
-if(NOT RSVG_CONVERT_EXECUTABLE)
-  find_program(RSVG_CONVERT_EXECUTABLE NAMES rsvg-convert REQUIRED)
-endif()
 find_program(GZIP_EXECUTABLE NAMES gzip REQUIRED)
 
 # The scalable icon, then one PNG a size rendered from it.
@@ -45,15 +42,7 @@ add_custom_command(
 set(_ov_desktop_outputs ${_ov_icon_svg})
 foreach(size IN LISTS OVELSPIRE_ICON_SIZES)
   set(png ${_ov_out}/icons/${size}x${size}/ovelspire.png)
-  add_custom_command(
-    OUTPUT ${png}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${_ov_out}/icons/${size}x${size}
-    COMMAND ${RSVG_CONVERT_EXECUTABLE} --width=${size} --height=${size} --format=png
-            --output ${png}.tmp ${_ov_icon_svg}
-    COMMAND ${CMAKE_COMMAND} -E rename ${png}.tmp ${png}
-    DEPENDS ${_ov_icon_svg}
-    COMMENT "Rendering the ${size}x${size} icon"
-    VERBATIM)
+  ov_render_svg(${_ov_icon_svg} ${png} SIZE ${size} COMMENT "Rendering the ${size}x${size} icon")
   list(APPEND _ov_desktop_outputs ${png})
   install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()

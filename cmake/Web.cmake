@@ -123,13 +123,7 @@ function(ov_web_site target)
       set(svg "${stage}/icon-maskable.svg")
     endif()
     set(png "${dir}/${name}-${px}.png")
-    add_custom_command(OUTPUT "${png}"
-      COMMAND "${CMAKE_COMMAND}" -E make_directory "${dir}"
-      COMMAND "${RSVG_CONVERT_EXECUTABLE}" --format=png -w ${px} -h ${px} --output "${png}.tmp" "${svg}"
-      COMMAND "${CMAKE_COMMAND}" -E rename "${png}.tmp" "${png}"
-      DEPENDS "${svg}"
-      COMMENT "Rendering the web icon ${name}-${px}.png"
-      VERBATIM)
+    ov_render_svg("${svg}" "${png}" SIZE ${px} COMMENT "Rendering the web icon ${name}-${px}.png")
     if(dir STREQUAL stage)
       list(APPEND favicon_pngs "${png}")
     else()
