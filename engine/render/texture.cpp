@@ -287,4 +287,11 @@ std::shared_ptr<Texture> AssetTraits<Texture>::load(World& world, const std::str
   return t;
 }
 
+int countFullyColoured(const Texture& t) {
+  const std::vector<uint8_t>& px = t.rgba();
+  int n = 0;
+  for (size_t i = 0; i + 3 < px.size(); i += 4) n += fullyColoured(&px[i]) ? 1 : 0;
+  return n;
+}
+
 }  // namespace ov

@@ -174,6 +174,14 @@ class Texture {
   uint64_t revision_ = 1;
 };
 
+// Whether the RGBA bytes at `p` are a fully coloured pixel: no channel 0 (the measure a face
+// mask's coverage is counted by). O(1).
+inline bool fullyColoured(const uint8_t* p) {
+  return p[0] && p[1] && p[2] && p[3];
+}
+// The number of fully coloured pixels of `t`, every pixel read. O(w h).
+int countFullyColoured(const Texture& t);
+
 // Pictures under the content roots load as deferred textures: the file (at most 64 MiB) is
 // read and checked at load, O(file size), and kept in memory until the World's image codec
 // (World::imageCodec()) decodes it on first use; a decode that fails then is logged to the

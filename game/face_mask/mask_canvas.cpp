@@ -8,13 +8,6 @@ MaskCanvas::MaskCanvas(std::shared_ptr<Texture> picture) : texture_(std::move(pi
   recount();
 }
 
-int MaskCanvas::countFullyColoured(const Texture& t) {
-  const std::vector<uint8_t>& px = t.rgba();
-  int n = 0;
-  for (size_t i = 0; i + 3 < px.size(); i += 4) n += fullyColoured(&px[i]) ? 1 : 0;
-  return n;
-}
-
 void MaskCanvas::recount() {
   coloured_ = texture_ ? countFullyColoured(*texture_) : 0;
 }

@@ -32,10 +32,10 @@ class MaskCanvas {
   // Takes the picture and counts it once. O(w h).
   explicit MaskCanvas(std::shared_ptr<Texture> picture);
 
-  // Whether the RGBA bytes at `p` are a fully coloured pixel. O(1).
-  static bool fullyColoured(const uint8_t* p) { return p[0] && p[1] && p[2] && p[3]; }
-  // The full recount: every pixel of `t` read. O(w h).
-  static int countFullyColoured(const Texture& t);
+  // Whether the RGBA bytes at `p` are a fully coloured pixel (texture.h). O(1).
+  static bool fullyColoured(const uint8_t* p) { return ov::fullyColoured(p); }
+  // The full recount: every pixel of `t` read (texture.h). O(w h).
+  static int countFullyColoured(const Texture& t) { return ov::countFullyColoured(t); }
 
   const std::shared_ptr<Texture>& texture() const { return texture_; }
   // Fully coloured pixels now. O(1).

@@ -1,7 +1,5 @@
 #include "game/policy/load_remote_policy.h"
 
-#include <algorithm>
-
 #include "engine/core/log_text.h"
 #include "engine/net/http.h"
 #include "game/policy/record_text.h"

@@ -6,6 +6,7 @@
 // Costs: every call is linear in its text.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,12 +47,10 @@ size_t characterCount(const std::string& utf8);
 constexpr int32_t kMinRecordSeconds = 0;
 constexpr int32_t kMaxRecordSeconds = 30;  // the longest loading time
 inline int32_t recordLoadTime(int32_t seconds) {
-  return seconds < kMinRecordSeconds   ? kMinRecordSeconds
-         : seconds > kMaxRecordSeconds ? kMaxRecordSeconds
-                                       : seconds;
+  return std::clamp(seconds, kMinRecordSeconds, kMaxRecordSeconds);
 }
 inline int32_t recordShowTime(int32_t seconds) {
-  return seconds < kMinRecordSeconds ? kMinRecordSeconds : seconds;
+  return std::max(seconds, kMinRecordSeconds);
 }
 
 }  // namespace ov

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/net/fake_http.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
 #include "platform/headless/scenario.h"
 #include "platform/headless/scenario_text.h"
 
@@ -198,10 +199,7 @@ void ScenarioRunner::addStateLines() {
     }
     if (count < 0)
       return seen = "no component with a CountPixels field (" + componentList(*o) + ")", false;
-    size_t coloured = 0;
-    const auto& px = tex->rgba();
-    for (size_t i = 0; i + 3 < px.size(); i += 4)
-      coloured += px[i] && px[i + 1] && px[i + 2] && px[i + 3];
+    const int coloured = countFullyColoured(*tex);  // as the mask counts itself
     const float got =
         count == 0 ? 0.0f : static_cast<float>(coloured) * 100.0f / static_cast<float>(count);
     return std::fabs(got - want) <= tol ? true : (seen = scenario_text::fmt(got) + " %", false);
