@@ -5,13 +5,17 @@
 
 namespace ov {
 
-std::string hostOf(const std::string& url) {
+std::string authorityOf(const std::string& url) {
   const size_t scheme = url.find("://");
-  if (scheme == std::string::npos || scheme == 0) return "";
-  const size_t start = scheme + 3;
-  size_t end = url.find_first_of("/?#", start);
-  if (end == std::string::npos) end = url.size();
-  std::string authority = url.substr(start, end - start);
+  if (scheme == std::string::npos) return "";
+  const size_t from = scheme + 3;
+  const size_t end = url.find_first_of("/?#\\", from);
+  return url.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
+std::string hostOf(const std::string& url) {
+  if (url.rfind("://", 0) == 0) return "";  // no scheme
+  std::string authority = authorityOf(url);
   if (const size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
   std::string host;
   if (!authority.empty() && authority[0] == '[') {

@@ -10,6 +10,12 @@
 
 namespace ov {
 
+// The authority of "scheme://authority[/...]": between "://" and the first "/", "?", "#"
+// or "\" (which browsers read as "/"); empty when the address has no "://". The one reading
+// of an address's authority that the reserved-host check and the address policy share.
+// O(length of the address).
+std::string authorityOf(const std::string& url);
+
 // The host of "scheme://[user@]host[:port][/?#...]", lower-cased and without a trailing dot
 // ("[::1]" keeps its brackets); empty when the address has no "//" authority ("market:...").
 // O(length of the address).

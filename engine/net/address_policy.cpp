@@ -5,6 +5,8 @@
 #include <cctype>
 #include <vector>
 
+#include "engine/core/reserved_host.h"
+
 namespace ov {
 
 namespace {
@@ -27,16 +29,6 @@ bool startsWith(const uint8_t* a, std::initializer_list<uint8_t> prefix) {
   for (uint8_t p : prefix)
     if (a[i++] != p) return false;
   return true;
-}
-
-// The authority of an http(s) URL: between "://" and the first "/", "?", "#" or "\" (which
-// browsers read as "/"). Empty when the URL has no "://".
-std::string authorityOf(const std::string& url) {
-  const size_t scheme = url.find("://");
-  if (scheme == std::string::npos) return "";
-  const size_t from = scheme + 3;
-  const size_t end = url.find_first_of("/?#\\", from);
-  return url.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
 
 int hexValue(char c) {

@@ -57,8 +57,6 @@ class PictureDecoder {
   void collect(std::vector<Done>& out);
   // Jobs submitted and not yet collected.
   size_t pending() const;
-  // True once the worker thread has been started (tests).
-  bool started() const { return thread_.joinable(); }
 
   // Decodes one job where the caller runs: what the worker does with each job.
   static Done run(Job job);

@@ -35,9 +35,6 @@ class DeferredTransport : public HttpTransport {
   void poll(float realDelta, std::vector<HttpTransferResult>& done) override;
   void cancel(HttpTransferId id) override;
 
-  // The real transport, once made (nullptr before).
-  HttpTransport* real() const { return real_.get(); }
-
  private:
   Make make_;
   int holdPolls_;
